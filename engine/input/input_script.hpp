@@ -1,0 +1,122 @@
+#pragma once
+/// Scripted input: timed events read from a JSON file, played into an `Input` by tests and
+/// headless runs instead of a real keyboard, mouse or screen.
+///
+/// The file is one object with one field, "events": an array of events in time order.
+/// Comments (// and /* */) are allowed. Every event has a time "t" (seconds of unscaled time
+/// since the start of the run, >= 0, never less than the previous event's) and exactly one
+/// action field, with the extra fields that action takes:
+///
+///   {"t": 0.5, "key": "r", "down": true}        key "r" goes down ("down": false lets go)
+///   {"t": 1.0, "tap": "space"}                   key goes down, and up one frame later
+///   {"t": 1.2, "mouse": "left", "down": true, "at": [640, 360]}
+///                                                button "left", "right" or "middle" goes down
+///                                                or up; "at" (optional) moves the pointer there
+///   {"t": 1.3, "click": "left", "at": [640, 360]}
+///                                                button goes down, and up one frame later;
+///                                                "at" optional as above
+///   {"t": 2.0, "move": [30, 0]}                  pointer moves by [dx, dy] pixels (y up)
+///   {"t": 2.1, "move_to": [100, 50]}             pointer moves to [x, y]
+///   {"t": 2.5, "scroll": 1}                      wheel steps up (negative: down); or [x, y]
+///   {"t": 3.0, "touch": 1, "phase": "began", "at": [100, 200]}
+///                                                touch id (whole number >= 0) "began",
+///                                                "moved", "ended" or "canceled"; "at" is
+///                                                needed to begin or move, and is optional when
+///                                                ending (the touch ends where it is)
+///   {"t": 3.5, "focus": false}                   the window loses (true: gains) focus
+///   {"t": 4.0, "quit": true}                     the user asks to close
+///
+/// Key names are those of key.hpp ("a", "1", "left shift", "keypad +" ...), case ignored.
+/// Positions are screen pixels, origin bottom-left, y up; numbers must be finite. A field that
+/// no action takes, or that this event's action does not take, is an error, so typos are found.
+///
+/// A bad file gives one message "<file>: <place>: <reason>", where the place is the JSON
+/// pointer of the bad value (e.g. "/events/3/key") or, for text that is not JSON, its line and
+/// column. Parsing never throws and never crashes.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/input.hpp"
+
+namespace rg {
+
+struct InputScriptResult;
+
+class InputScript {
+public:
+    /// Reads a script from text; `file_name` only names the file in messages.
+    static InputScriptResult parse(std::string_view text, std::string_view file_name);
+    /// Reads a script from a file; a file that cannot be read is an error naming it.
+    static InputScriptResult load(const std::filesystem::path& path);
+
+    /// Plays into `input` every event with t <= `now` (seconds) not played yet, in file order,
+    /// after first letting go of the keys and buttons that the last call's taps and clicks
+    /// pressed. Call once per frame, after `Input::begin_frame()`, with a `now` that never
+    /// goes back; a tap or click is then down for exactly one frame.
+    void feed(Input& input, double now);
+
+    /// Every event has been played and no tap or click is waiting to let go.
+    bool finished() const { return next_ == steps_.size() && pending_releases_.empty(); }
+    /// Number of events in the file.
+    std::size_t event_count() const { return steps_.size(); }
+    /// Time of the last event in seconds; 0 for an empty script.
+    double end_time() const { return steps_.empty() ? 0.0 : steps_.back().time; }
+
+private:
+    friend class InputScriptParser;
+
+    struct Tap {
+        Key key;
+    };
+    struct Press {
+        MouseButton button;
+        bool down;
+        std::optional<glm::vec2> at;
+    };
+    struct Click {
+        MouseButton button;
+        std::optional<glm::vec2> at;
+    };
+    struct MoveBy {
+        glm::vec2 delta;
+    };
+    struct MoveTo {
+        glm::vec2 position;
+    };
+    struct TouchStep {
+        int id;
+        TouchPhase phase;
+        std::optional<glm::vec2> at;
+    };
+    using Action = std::variant<KeyEvent, Tap, Press, Click, MoveBy, MoveTo, ScrollEvent,
+                                TouchStep, FocusEvent, QuitEvent>;
+    struct Step {
+        double time;
+        Action action;
+    };
+
+    void play(const Action& action, Input& input);
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    std::vector<InputEvent> pending_releases_;
+};
+
+/// A parsed script, or the message that says why there is none.
+struct InputScriptResult {
+    std::optional<InputScript> script;
+    /// Empty when `script` is set.
+    std::string error;
+
+    explicit operator bool() const { return script.has_value(); }
+};
+
+}  // namespace rg
