@@ -96,7 +96,11 @@ TEST_F(PrefsCrash, WriterKilledAtAnyMomentLeavesOneCompleteVersion) {
     // A first writer runs until it has saved, so every later kill has an old version to keep.
     const pid_t first = start_writer(prefs_file());
     ASSERT_GT(first, 0);
-    while (!std::filesystem::exists(prefs_file())) ::usleep(200);
+    int status = 0;
+    while (!std::filesystem::exists(prefs_file())) {
+        ASSERT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first writer stopped before saving";
+        ::usleep(200);
+    }
     ::kill(first, SIGKILL);
     ASSERT_TRUE(killed_by_us(first));
 
