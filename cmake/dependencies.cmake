@@ -1,0 +1,11 @@
+# Every dependency is a Debian package, found the standard way. tools/setup.sh installs them.
+find_package(nlohmann_json 3 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+if(RG_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(RG_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+find_package(Threads REQUIRED)

@@ -1,0 +1,127 @@
+#pragma once
+/// Behaviour: a component with an enabled flag, lifecycle hooks and timed routines.
+///
+/// Hook order for one behaviour, as the engine calls them:
+///   awake        once, when its object is first active in the scene (at once if it already is)
+///   on_enable    each time it becomes active and enabled (right after awake the first time)
+///   start        once, before its first fixed_update or update; deferred until it is enabled
+///   fixed_update once per fixed step (0.02 s of scaled time), before the physics step
+///   update       once per frame; then routines and delayed calls resume; then animators
+///   late_update  once per frame, after animators
+///   on_gui       once per frame, after rendering
+///   on_disable   each time it stops being active and enabled (also before on_destroy)
+///   on_destroy   once, at the end of the frame in which it (or its object) was destroyed
+/// Within one hook, behaviours run in the order they were created (file order for content).
+/// An inactive object (or one under an inactive parent) runs no hooks; a disabled behaviour runs
+/// no frame hooks. Frame hooks must be public overrides: the engine only lists a behaviour for
+/// the frame hooks its class overrides, so idle behaviours cost nothing per frame.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/object/component.hpp"
+#include "engine/object/message.hpp"
+#include "engine/object/routine.hpp"
+
+namespace rg {
+
+class Collider;
+struct Collision;
+
+/// Which frame hooks a behaviour class overrides.
+enum HookBits : std::uint8_t {
+    hook_fixed_update = 1,
+    hook_update = 2,
+    hook_late_update = 4,
+    hook_on_gui = 8,
+};
+inline constexpr int hook_list_count = 4;
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    ~Behaviour() override = default;
+
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void fixed_update() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_gui() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+    /// Contact and trigger hooks, called after the physics step of a fixed step.
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_collision_exit(const Collision&) {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_trigger_exit(Collider&) {}
+
+    bool enabled() const { return enabled_; }
+    /// Enabling an active behaviour calls on_enable (and queues start if it never ran);
+    /// disabling calls on_disable. Routines keep running either way.
+    void set_enabled(bool enabled);
+    /// Enabled, and its object active in the scene: the state in which hooks run.
+    bool is_active_and_enabled() const { return enabled_notified_; }
+    bool started() const { return started_; }
+
+    // --- timed routines ---
+    /// Starts a routine at once (it runs up to its first wait). `name` lets stop_routine(name)
+    /// find it later. Starting on an inactive object logs a warning and does nothing.
+    RoutineHandle start_routine(Routine routine);
+    RoutineHandle start_routine(std::string_view name, Routine routine);
+    /// Starts the routine registered under `name` in this class's type description.
+    /// An unknown name logs a warning.
+    RoutineHandle start_routine(std::string_view name, const MessageArg& arg = {});
+    void stop_routine(std::string_view name);
+    void stop_routine(const RoutineHandle& handle);
+    void stop_all_routines();
+
+    static WaitSeconds wait(double seconds) { return WaitSeconds{seconds, false}; }
+    static WaitSeconds wait_unscaled(double seconds) { return WaitSeconds{seconds, true}; }
+    static NextFrame next_frame() { return {}; }
+    template <class Pred>
+    static Until until(Pred&& predicate) {
+        return Until{std::forward<Pred>(predicate)};
+    }
+
+    // --- delayed calls of methods by name (declared in the type description) ---
+    /// Calls `method` after `delay` seconds of scaled time; with `rate` > 0, again every
+    /// `rate` seconds until cancelled. Deactivating or destroying the object cancels them.
+    void invoke(std::string_view method, double delay);
+    void invoke_repeating(std::string_view method, double delay, double rate);
+    void cancel_invoke(std::string_view method = {});
+    bool is_invoking(std::string_view method = {}) const;
+
+    /// The frame hooks this behaviour is listed for (see HookBits).
+    std::uint8_t hooks() const { return hooks_; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    std::uint8_t hooks_ = 0;
+    bool enabled_ = true;
+    bool enabled_notified_ = false;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool start_queued_ = false;
+    bool destroyed_notified_ = false;
+    int hook_slots_[hook_list_count] = {-1, -1, -1, -1};
+};
+
+/// The frame hooks class `T` overrides, found at compile time.
+template <class T>
+constexpr std::uint8_t hooks_of() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    std::uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixed_update), void (Behaviour::*)()>) mask |= hook_fixed_update;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) mask |= hook_update;
+    if constexpr (!std::is_same_v<decltype(&T::late_update), void (Behaviour::*)()>) mask |= hook_late_update;
+    if constexpr (!std::is_same_v<decltype(&T::on_gui), void (Behaviour::*)()>) mask |= hook_on_gui;
+    return mask;
+}
+
+}  // namespace rg

@@ -1,0 +1,76 @@
+#include "engine/object/game_object.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/object/world.hpp"
+#include "engine/reflect/type_registry.hpp"
+
+namespace rg {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Children first, then components, each while the rest of the object still stands.
+    children_.clear();
+    components_.clear();
+}
+
+void GameObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, layer_count - 1); }
+
+void GameObject::set_active(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    if (world_) {
+        world_->on_active_changed(*this);
+    } else {
+        bool parent_active = !parent_ || parent_->active_in_hierarchy_;
+        // Keep the cached flags right in detached trees too.
+        struct Walk {
+            static void run(GameObject& o, bool parent_on) {
+                o.active_in_hierarchy_ = parent_on && o.active_self_;
+                for (auto& c : o.children_) run(*c, o.active_in_hierarchy_);
+            }
+        };
+        Walk::run(*this, parent_active);
+    }
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t hooks) {
+    Component& ref = *component;
+    ref.owner_ = this;
+    ref.type_ = engine_->types().find(type);
+    if (auto* b = dynamic_cast<Behaviour*>(&ref)) b->hooks_ = hooks;
+    components_.push_back(std::move(component));
+    if (world_) world_->on_component_attached(*this, ref);
+    return ref;
+}
+
+GameObject* GameObject::find_child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+GameObject& GameObject::add_child(std::unique_ptr<GameObject> child) {
+    if (world_) return world_->adopt(std::move(child), this);
+    GameObject& ref = *child;
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    bool parent_on = active_in_hierarchy_;
+    struct Walk {
+        static void run(GameObject& o, bool on) {
+            o.active_in_hierarchy_ = on && o.active_self_;
+            o.transform_.mark_dirty();
+            for (auto& c : o.children_) run(*c, o.active_in_hierarchy_);
+        }
+    };
+    Walk::run(ref, parent_on);
+    return ref;
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+std::string_view Component::type_name() const { return type_ ? std::string_view(type_->name) : std::string_view(); }
+
+}  // namespace rg

@@ -1,0 +1,443 @@
+#include "engine/object/world.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/engine.hpp"
+#include "engine/object/routine_scheduler.hpp"
+#include "engine/time/time.hpp"
+
+namespace rg {
+
+namespace {
+
+/// Pre-order list of a subtree, so hooks that change the hierarchy cannot derail a walk.
+void collect_subtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&root);
+    for (std::size_t i = 0; i < root.child_count(); ++i) collect_subtree(root.child(i), out);
+}
+
+template <class F>
+void for_each_behaviour(GameObject& object, F&& f) {
+    // By index and re-checking the size: hooks may add components to this very object.
+    for (std::size_t i = 0; i < object.component_count(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(&object.component(i))) f(*b);
+}
+
+}  // namespace
+
+World::World(Engine& engine) : engine_(engine) {}
+
+World::~World() { clear(); }
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(engine_, std::move(name));
+    return adopt(std::move(object), parent);
+}
+
+GameObject& World::adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
+    assert(tree && !tree->world_ && !tree->parent_);
+    GameObject& ref = *tree;
+    struct Walk {
+        static void run(GameObject& o, World* w, bool parent_on) {
+            o.world_ = w;
+            o.active_in_hierarchy_ = parent_on && o.active_self_;
+            o.transform_.mark_dirty();
+            for (auto& c : o.children_) run(*c, w, o.active_in_hierarchy_);
+        }
+    };
+    bool parent_on = !parent || parent->active_in_hierarchy_;
+    Walk::run(ref, this, parent_on);
+    if (parent) {
+        tree->parent_ = parent;
+        parent->children_.push_back(std::move(tree));
+    } else {
+        roots_.push_back(std::move(tree));
+    }
+    if (ref.active_in_hierarchy_) {
+        std::vector<Ref<GameObject>> order;
+        collect_subtree(ref, order);
+        for (auto& o : order)
+            if (o && o->active_in_hierarchy_) awaken_object(*o);
+    }
+    return ref;
+}
+
+void World::awaken_object(GameObject& object) {
+    for_each_behaviour(object, [&](Behaviour& b) {
+        if (b.destroy_pending() || !object.active_in_hierarchy_) return;
+        if (!b.awoken_) {
+            b.awoken_ = true;
+            register_hooks(b);
+            b.awake();
+        }
+        if (b.enabled_ && !b.enabled_notified_ && object.active_in_hierarchy_) notify_enable(b);
+    });
+}
+
+void World::notify_enable(Behaviour& b) {
+    b.enabled_notified_ = true;
+    if (!b.started_ && !b.start_queued_) {
+        b.start_queued_ = true;
+        start_queue_.emplace_back(&b);
+    }
+    b.on_enable();
+}
+
+void World::notify_disable(Behaviour& b) {
+    b.enabled_notified_ = false;
+    b.on_disable();
+}
+
+void World::on_component_attached(GameObject& object, Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b || !object.active_in_hierarchy_) return;
+    b->awoken_ = true;
+    register_hooks(*b);
+    b->awake();
+    if (b->enabled_ && !b->enabled_notified_ && object.active_in_hierarchy_ && !b->destroy_pending()) notify_enable(*b);
+}
+
+void World::on_enabled_changed(Behaviour& b) {
+    GameObject& object = b.game_object();
+    if (!b.awoken_ || !object.active_in_hierarchy_ || b.destroy_pending()) return;
+    if (b.enabled_ && !b.enabled_notified_) notify_enable(b);
+    else if (!b.enabled_ && b.enabled_notified_) notify_disable(b);
+}
+
+void World::on_active_changed(GameObject& object) {
+    bool parent_on = !object.parent_ || object.parent_->active_in_hierarchy_;
+    bool now_on = parent_on && object.active_self_;
+    if (now_on == object.active_in_hierarchy_) return;
+
+    // First every cached flag of the subtree, then the hooks, so hooks see a settled tree.
+    std::vector<Ref<GameObject>> changed;
+    struct Walk {
+        static void run(GameObject& o, bool parent_active, std::vector<Ref<GameObject>>& out) {
+            bool on = parent_active && o.active_self_;
+            if (on == o.active_in_hierarchy_) return;  // a child whose own flag already matched
+            o.active_in_hierarchy_ = on;
+            out.emplace_back(&o);
+            for (auto& c : o.children_) run(*c, on, out);
+        }
+    };
+    Walk::run(object, parent_on, changed);
+
+    for (auto& ref : changed) {
+        GameObject* o = ref.get();
+        if (!o || o->destroy_pending_) continue;
+        if (now_on) {
+            if (o->active_in_hierarchy_) awaken_object(*o);
+        } else {
+            for_each_behaviour(*o, [&](Behaviour& b) {
+                if (b.enabled_notified_) notify_disable(b);
+                engine_.routines().stop_all(b);
+                engine_.routines().cancel_invoke(b, {});
+            });
+        }
+    }
+}
+
+void World::register_hooks(Behaviour& b) {
+    for (int list = 0; list < hook_list_count; ++list) {
+        if (!(b.hooks_ & (1u << list))) continue;
+        b.hook_slots_[list] = static_cast<int>(hook_lists_[list].size());
+        hook_lists_[list].push_back(&b);
+    }
+}
+
+void World::unregister_hooks(Behaviour& b) {
+    for (int list = 0; list < hook_list_count; ++list) {
+        int slot = b.hook_slots_[list];
+        if (slot < 0) continue;
+        hook_lists_[list][static_cast<std::size_t>(slot)] = nullptr;
+        b.hook_slots_[list] = -1;
+        needs_compaction_[list] = true;
+    }
+}
+
+void World::run_starts() {
+    // Starts may create objects whose behaviours queue more starts: run until none is left.
+    while (!start_queue_.empty()) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(start_queue_);
+        for (auto& ref : batch) {
+            Behaviour* b = ref.get();
+            if (!b) continue;
+            b->start_queued_ = false;
+            if (b->started_ || b->destroy_pending()) continue;
+            if (!b->enabled_notified_) continue;  // queued again when it is next enabled
+            b->started_ = true;
+            b->start();
+        }
+    }
+}
+
+void World::run_hook(int list) {
+    auto& entries = hook_lists_[list];
+    // Entries added during the pass are not started yet, so they are skipped by the check;
+    // indexing (not iterators) survives the vector growing.
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = entries[i];
+        if (!b || !b->enabled_notified_ || !b->started_) continue;
+        switch (list) {
+            case 0: b->fixed_update(); break;
+            case 1: b->update(); break;
+            case 2: b->late_update(); break;
+            default: b->on_gui(); break;
+        }
+    }
+}
+
+void World::destroy(GameObject& object, double delay) {
+    if (object.destroy_pending_) return;
+    if (delay > 0.0) {
+        delayed_.push_back(DelayedDestroy{Ref<GameObject>(&object), {}, engine_.time().time() + delay});
+        return;
+    }
+    object.destroy_pending_ = true;
+    pending_objects_.emplace_back(&object);
+}
+
+void World::destroy(Component& component, double delay) {
+    if (component.destroy_pending_) return;
+    if (delay > 0.0) {
+        delayed_.push_back(DelayedDestroy{{}, Ref<Component>(&component), engine_.time().time() + delay});
+        return;
+    }
+    component.destroy_pending_ = true;
+    pending_components_.emplace_back(&component);
+}
+
+void World::keep_across_loads(GameObject& root) {
+    assert(!root.parent_ && "only root objects are kept across loads");
+    root.keep_across_loads_ = true;
+}
+
+void World::end_of_frame() {
+    const double now = engine_.time().time();
+    for (std::size_t i = 0; i < delayed_.size();) {
+        if (delayed_[i].due_time <= now + Time::epsilon) {
+            DelayedDestroy d = std::move(delayed_[i]);
+            delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (GameObject* o = d.object.get()) destroy(*o);
+            if (Component* c = d.component.get()) destroy(*c);
+        } else {
+            ++i;
+        }
+    }
+    // on_destroy hooks may destroy more: keep going until nothing is pending.
+    while (!pending_objects_.empty() || !pending_components_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(pending_components_);
+        for (auto& c : components)
+            if (c) destroy_component_now(*c);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(pending_objects_);
+        for (auto& o : objects)
+            if (o) destroy_now(*o);
+    }
+    for (int list = 0; list < hook_list_count; ++list) {
+        if (!needs_compaction_[list]) continue;
+        auto& entries = hook_lists_[list];
+        std::size_t out = 0;
+        for (Behaviour* b : entries) {
+            if (!b) continue;
+            b->hook_slots_[list] = static_cast<int>(out);
+            entries[out++] = b;
+        }
+        entries.resize(out);
+        needs_compaction_[list] = false;
+    }
+}
+
+void World::end_behaviour(Behaviour& b) {
+    if (b.enabled_notified_) notify_disable(b);
+    engine_.routines().stop_all(b);
+    engine_.routines().cancel_invoke(b, {});
+}
+
+void World::destroy_now(GameObject& object) {
+    std::vector<Ref<GameObject>> subtree;
+    collect_subtree(object, subtree);
+    for (auto& ref : subtree) {
+        if (!ref) continue;
+        ref->destroy_pending_ = true;
+        for_each_behaviour(*ref, [&](Behaviour& b) { end_behaviour(b); });
+    }
+    for (auto& ref : subtree) {
+        if (!ref) continue;
+        for_each_behaviour(*ref, [&](Behaviour& b) {
+            if (b.awoken_ && !b.destroyed_notified_) {
+                b.destroyed_notified_ = true;
+                b.on_destroy();
+            }
+        });
+    }
+    for (auto& ref : subtree) {
+        if (!ref) continue;
+        for_each_behaviour(*ref, [&](Behaviour& b) {
+            engine_.routines().stop_all(b);  // routines started by on_disable / on_destroy
+            engine_.routines().cancel_invoke(b, {});
+            unregister_hooks(b);
+        });
+    }
+    std::unique_ptr<GameObject> owned = unlink(object);
+    owned.reset();
+}
+
+void World::destroy_component_now(Component& component) {
+    GameObject& object = component.game_object();
+    component.destroy_pending_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        end_behaviour(*b);
+        if (b->awoken_ && !b->destroyed_notified_) {
+            b->destroyed_notified_ = true;
+            b->on_destroy();
+        }
+        engine_.routines().stop_all(*b);
+        engine_.routines().cancel_invoke(*b, {});
+        unregister_hooks(*b);
+    }
+    auto& list = object.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::link(GameObject& child, GameObject* new_parent, std::size_t index) {
+    std::unique_ptr<GameObject> owned = unlink(child);
+    if (!owned) return;
+    child.parent_ = new_parent;
+    auto& siblings = new_parent ? new_parent->children_ : roots_;
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    child.transform_.mark_dirty();
+    on_active_changed(child);
+}
+
+std::unique_ptr<GameObject> World::unlink(GameObject& object) {
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+    if (it == siblings.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    object.parent_ = nullptr;
+    return owned;
+}
+
+std::size_t World::index_among_siblings(const GameObject& object) const {
+    const auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == &object) return i;
+    return 0;
+}
+
+void World::unload_scene() {
+    std::vector<Ref<GameObject>> doomed;
+    for (auto& root : roots_)
+        if (!root->keep_across_loads_) doomed.emplace_back(root.get());
+    for (auto& ref : doomed)
+        if (ref) destroy_now(*ref);
+    // Anything the hooks asked to destroy goes too; delayed destructions of the old scene lapse.
+    end_of_frame();
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const DelayedDestroy& d) { return !d.object && !d.component; }),
+                   delayed_.end());
+}
+
+void World::clear() {
+    for (auto& root : roots_) root->keep_across_loads_ = false;
+    while (!roots_.empty()) {
+        std::vector<Ref<GameObject>> doomed;
+        for (auto& root : roots_) doomed.emplace_back(root.get());
+        for (auto& ref : doomed)
+            if (ref) destroy_now(*ref);
+        end_of_frame();
+    }
+    delayed_.clear();
+    start_queue_.clear();
+}
+
+std::size_t World::object_count() const {
+    struct Count {
+        static std::size_t run(const GameObject& o) {
+            std::size_t n = 1;
+            for (std::size_t i = 0; i < o.child_count(); ++i) n += run(o.child(i));
+            return n;
+        }
+    };
+    std::size_t n = 0;
+    for (const auto& r : roots_) n += Count::run(*r);
+    return n;
+}
+
+namespace {
+bool matches_path(const GameObject& root, std::string_view path, GameObject*& out) {
+    std::size_t slash = path.find('/');
+    if (root.name() != path.substr(0, slash)) return false;
+    if (slash == std::string_view::npos) {
+        out = const_cast<GameObject*>(&root);
+        return true;
+    }
+    Transform* t = root.transform().find(path.substr(slash + 1));
+    if (!t) return false;
+    out = &t->game_object();
+    return true;
+}
+
+template <class F>
+bool walk_active(const GameObject& o, F& f) {
+    if (!o.active_in_hierarchy() || o.destroy_pending()) return false;
+    if (f(const_cast<GameObject&>(o))) return true;
+    for (std::size_t i = 0; i < o.child_count(); ++i)
+        if (walk_active(o.child(i), f)) return true;
+    return false;
+}
+}  // namespace
+
+GameObject* World::find(std::string_view name_or_path) const {
+    GameObject* found = nullptr;
+    if (name_or_path.find('/') != std::string_view::npos) {
+        std::string_view path = name_or_path;
+        if (path.front() == '/') path.remove_prefix(1);
+        for (const auto& root : roots_) {
+            GameObject* candidate = nullptr;
+            if (matches_path(*root, path, candidate) && candidate->active_in_hierarchy() && !candidate->destroy_pending())
+                return candidate;
+        }
+        return nullptr;
+    }
+    auto visit = [&](GameObject& o) {
+        if (o.name() != name_or_path) return false;
+        found = &o;
+        return true;
+    };
+    for (const auto& root : roots_)
+        if (walk_active(*root, visit)) break;
+    return found;
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    auto visit = [&](GameObject& o) {
+        if (o.tag() != tag) return false;
+        found = &o;
+        return true;
+    };
+    for (const auto& root : roots_)
+        if (walk_active(*root, visit)) break;
+    return found;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto visit = [&](GameObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+        return false;
+    };
+    for (const auto& root : roots_) walk_active(*root, visit);
+    return out;
+}
+
+}  // namespace rg

@@ -1,0 +1,116 @@
+#pragma once
+/// World: the live objects of the engine (the loaded scene) and the lifecycle that runs them.
+///
+/// The world owns its root objects (each owns its subtree), keeps the per-hook lists of
+/// behaviours, starts new behaviours before their first update, and carries out deferred
+/// destruction at the end of each frame. Lookups walk the hierarchy in order (roots in
+/// creation order, children in order), so "the first match" is well defined.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/game_object.hpp"
+#include "engine/object/ref.hpp"
+
+namespace rg {
+
+class Engine;
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// A new, active, empty object at the root or as the last child of `parent`.
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    /// Moves a detached tree (a clone, or a tree built by the content loader) into the world
+    /// under `parent` (root if nullptr), then wakes its active behaviours in hierarchy order.
+    GameObject& adopt(std::unique_ptr<GameObject> tree, GameObject* parent = nullptr);
+
+    /// Destroys an object with its subtree, or one component, at the end of this frame, or
+    /// `delay` seconds of scaled time later. Destroying twice is harmless.
+    void destroy(GameObject& object, double delay = 0.0);
+    void destroy(Component& component, double delay = 0.0);
+    /// Keeps a root object (with its subtree) when a scene is unloaded.
+    void keep_across_loads(GameObject& root);
+
+    // --- lookups over the live objects ---
+    /// An active object by name, or by a path from a root ("Player/Camera"); nullptr if none.
+    GameObject* find(std::string_view name_or_path) const;
+    /// First active object with this tag, or nullptr.
+    GameObject* find_with_tag(std::string_view tag) const;
+    /// Every active object with this tag, in hierarchy order.
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    /// First component of type T on an active object (and, unless asked, an enabled one).
+    template <class T>
+    T* find_object_of_type(bool include_inactive = false) const {
+        for (const auto& root : roots_)
+            if (T* t = root->get_in_children<T>(include_inactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_)
+            for (T* t : root->get_all_in_children<T>(include_inactive)) out.push_back(t);
+        return out;
+    }
+    std::size_t root_count() const { return roots_.size(); }
+    GameObject& root(std::size_t index) const { return *roots_[index]; }
+    /// Number of live objects (all depths).
+    std::size_t object_count() const;
+
+    // --- frame passes, called by the engine's frame loop ---
+    void run_starts();
+    void run_fixed_update() { run_hook(0); }
+    void run_update() { run_hook(1); }
+    void run_late_update() { run_hook(2); }
+    void run_on_gui() { run_hook(3); }
+    /// Due delayed destructions, then every pending destruction, then list compaction.
+    void end_of_frame();
+    /// Destroys every object not kept across loads, at once (hooks run). For scene switches.
+    void unload_scene();
+    /// Destroys everything at once, kept objects too (engine shutdown).
+    void clear();
+
+    // --- used by GameObject and Behaviour ---
+    void on_component_attached(GameObject& object, Component& component);
+    void on_active_changed(GameObject& object);
+    void on_enabled_changed(Behaviour& behaviour);
+    void link(GameObject& child, GameObject* new_parent, std::size_t index);
+    std::unique_ptr<GameObject> unlink(GameObject& object);
+    std::size_t index_among_siblings(const GameObject& object) const;
+
+private:
+    void awaken_object(GameObject& object);
+    void notify_enable(Behaviour& b);
+    void notify_disable(Behaviour& b);
+    void register_hooks(Behaviour& b);
+    void unregister_hooks(Behaviour& b);
+    void run_hook(int list);
+    void destroy_now(GameObject& object);
+    void destroy_component_now(Component& component);
+    void end_behaviour(Behaviour& b);
+
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due_time;
+    };
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> hook_lists_[hook_list_count];
+    bool needs_compaction_[hook_list_count] = {};
+    std::vector<Ref<Behaviour>> start_queue_;
+    std::vector<Ref<GameObject>> pending_objects_;
+    std::vector<Ref<Component>> pending_components_;
+    std::vector<DelayedDestroy> delayed_;
+};
+
+}  // namespace rg

@@ -1,0 +1,27 @@
+#pragma once
+/// What a field reader may ask of the loader that feeds it.
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace rg {
+
+class GameObject;
+
+/// Called with the referenced object once the whole file is built; returns "" or a reason
+/// why this object does not fit the field (for example, it lacks the wanted component).
+using ObjectAssign = std::function<std::string(GameObject*)>;
+
+class FieldReadContext {
+public:
+    virtual ~FieldReadContext() = default;
+    /// Queues a reference to an object (by path, id or template, as `spec` says) to be
+    /// resolved after the whole file is built; errors are reported at the field's place.
+    virtual void defer_object(const nlohmann::json& spec, ObjectAssign assign) = 0;
+    /// Checks an asset name against the content folder; returns "" or the reason it is refused.
+    virtual std::string check_asset(const std::string& name, const std::string& kind) = 0;
+};
+
+}  // namespace rg

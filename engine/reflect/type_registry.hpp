@@ -1,0 +1,286 @@
+#pragma once
+/// The type registry: every component and behaviour type describes itself once, beside its
+/// class, and the content loader, the cloner and by-name calls all work from that description.
+///
+///     class Spinner : public rg::Behaviour {
+///     public:
+///         float speed = 90.0f;
+///         rg::Ref<rg::GameObject> target;
+///         void Kill();
+///         rg::Routine Spin(float seconds);
+///         static void describe(rg::TypeBuilder<Spinner>& t) {
+///             t.field("speed", &Spinner::speed).units("degrees per second").range(0, 720);
+///             t.field("target", &Spinner::target);
+///             t.method("Kill", &Spinner::Kill);      // by-name messages and delayed calls
+///             t.routine("Spin", &Spinner::Spin);     // routines started by name
+///         }
+///     };
+///     registry.add<Spinner>("Spinner");
+///
+/// A derived type lists its base's fields and methods with `t.inherit<Base>()` (the base must be
+/// registered first). Methods take no argument or one (bool, int, float, string, vec3, a game
+/// object or a component pointer, or a Ref); numbers convert between int and float.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/behaviour.hpp"
+#include "engine/object/message.hpp"
+#include "engine/reflect/field_codec.hpp"
+
+namespace rg {
+
+/// Type-erased access to one field of a component.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual std::string read(Component& c, const json& value, FieldReadContext& ctx) const = 0;
+    virtual json write(const Component& c) const = 0;
+    virtual void copy(const Component& from, Component& to) const = 0;
+    virtual void remap(Component& c, const ObjectRemap& map) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string type_name;
+    std::string units;
+    std::optional<double> min, max;
+    std::string doc;
+    json default_value;
+    std::shared_ptr<const FieldAccess> access;
+};
+
+/// Outcome of calling a method by name.
+enum class CallResult { called, no_such_method, bad_argument };
+
+struct MethodInfo {
+    std::string name;
+    std::string argument_type;  // "" for none
+    std::function<CallResult(Component&, const MessageArg&)> call;
+};
+
+struct RoutineInfo {
+    std::string name;
+    std::function<std::optional<Routine>(Component&, const MessageArg&)> make;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    bool is_behaviour = false;
+    std::uint8_t hooks = 0;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, MethodInfo> methods;
+    std::unordered_map<std::string, RoutineInfo> routines;
+
+    const FieldInfo* field(std::string_view field_name) const;
+    const MethodInfo* method(std::string_view method_name) const;
+    const RoutineInfo* routine(std::string_view routine_name) const;
+};
+
+/// Converts a message argument to a handler's parameter type.
+template <class A>
+std::optional<A> message_arg_as(const MessageArg& arg) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, float> || std::is_same_v<D, int> || std::is_same_v<D, double>) {
+        if (auto* f = std::get_if<float>(&arg)) return static_cast<D>(*f);
+        if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<D, bool> || std::is_same_v<D, std::string> || std::is_same_v<D, glm::vec3>) {
+        if (auto* v = std::get_if<D>(&arg)) return *v;
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>>) {
+        if (auto* g = std::get_if<GameObject*>(&arg)) return D(*g);
+        if (auto* c = std::get_if<Component*>(&arg); c && *c) return D(&(*c)->game_object());
+        if (std::holds_alternative<std::monostate>(arg)) return D(nullptr);
+        return std::nullopt;
+    } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
+        if (auto* c = std::get_if<Component*>(&arg)) {
+            if (!*c) return D(nullptr);
+            if (auto* t = dynamic_cast<D>(*c)) return t;
+        }
+        return std::nullopt;
+    } else {
+        static_assert(sizeof(D) == 0, "unsupported message argument type");
+    }
+}
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info, const T& defaults) : info_(info), defaults_(defaults) {}
+
+    class FieldOptions {
+    public:
+        explicit FieldOptions(FieldInfo& f) : f_(f) {}
+        FieldOptions& units(std::string u) {
+            f_.units = std::move(u);
+            return *this;
+        }
+        FieldOptions& range(double lo, double hi) {
+            f_.min = lo;
+            f_.max = hi;
+            return *this;
+        }
+        FieldOptions& min(double lo) {
+            f_.min = lo;
+            return *this;
+        }
+        FieldOptions& doc(std::string d) {
+            f_.doc = std::move(d);
+            return *this;
+        }
+
+    private:
+        FieldInfo& f_;
+    };
+
+    /// Declares a field readable from content. `Owner` may be T or one of its bases.
+    template <class Owner, class F>
+    FieldOptions field(std::string name, F Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        static_assert(CodecType<F>, "no FieldCodec for this field type");
+        struct Access final : FieldAccess {
+            F Owner::*m;
+            explicit Access(F Owner::*mm) : m(mm) {}
+            std::string read(Component& c, const json& value, FieldReadContext& ctx) const override {
+                return FieldCodec<F>::read(value, static_cast<Owner&>(static_cast<T&>(c)).*m, ctx);
+            }
+            json write(const Component& c) const override {
+                return FieldCodec<F>::write(static_cast<const Owner&>(static_cast<const T&>(c)).*m);
+            }
+            void copy(const Component& from, Component& to) const override {
+                static_cast<Owner&>(static_cast<T&>(to)).*m = static_cast<const Owner&>(static_cast<const T&>(from)).*m;
+            }
+            void remap(Component& c, const ObjectRemap& map) const override {
+                FieldCodec<F>::remap(static_cast<Owner&>(static_cast<T&>(c)).*m, map);
+            }
+        };
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type_name = FieldCodec<F>::type_name();
+        f.access = std::make_shared<Access>(member);
+        f.default_value = FieldCodec<F>::write(static_cast<const Owner&>(defaults_).*member);
+        for (auto& existing : info_.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return FieldOptions(existing);
+            }
+        info_.fields.push_back(std::move(f));
+        return FieldOptions(info_.fields.back());
+    }
+
+    /// Declares a method callable by name (messages, delayed calls, bindings).
+    template <class Owner>
+    void method(std::string name, void (Owner::*fn)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        MethodInfo m{name, "", [fn](Component& c, const MessageArg&) {
+                         (static_cast<Owner&>(static_cast<T&>(c)).*fn)();
+                         return CallResult::called;
+                     }};
+        info_.methods[std::move(name)] = std::move(m);
+    }
+    template <class Owner, class A>
+    void method(std::string name, void (Owner::*fn)(A)) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        MethodInfo m{name, typeid(A).name(), [fn](Component& c, const MessageArg& arg) {
+                         auto value = message_arg_as<A>(arg);
+                         if (!value) return CallResult::bad_argument;
+                         (static_cast<Owner&>(static_cast<T&>(c)).*fn)(*value);
+                         return CallResult::called;
+                     }};
+        info_.methods[std::move(name)] = std::move(m);
+    }
+
+    /// Declares a routine that can be started by name.
+    template <class Owner>
+    void routine(std::string name, Routine (Owner::*fn)()) {
+        info_.routines[name] = RoutineInfo{name, [fn](Component& c, const MessageArg&) -> std::optional<Routine> {
+                                               return (static_cast<Owner&>(static_cast<T&>(c)).*fn)();
+                                           }};
+    }
+    template <class Owner, class A>
+    void routine(std::string name, Routine (Owner::*fn)(A)) {
+        info_.routines[name] = RoutineInfo{name, [fn](Component& c, const MessageArg& arg) -> std::optional<Routine> {
+                                               auto value = message_arg_as<A>(arg);
+                                               if (!value) return std::nullopt;
+                                               return (static_cast<Owner&>(static_cast<T&>(c)).*fn)(*value);
+                                           }};
+    }
+
+    /// Copies the fields, methods and routines of a registered base type.
+    template <class Base>
+    void inherit();
+
+    TypeInfo& info() { return info_; }
+    void set_registry(class TypeRegistry* r) { registry_ = r; }
+
+private:
+    TypeInfo& info_;
+    const T& defaults_;
+    class TypeRegistry* registry_ = nullptr;
+};
+
+class TypeRegistry {
+public:
+    TypeRegistry() = default;
+    TypeRegistry(const TypeRegistry&) = delete;
+    TypeRegistry& operator=(const TypeRegistry&) = delete;
+
+    /// Registers T under `name` (the class name, letter for letter), calling T::describe if it
+    /// has one. Registering a name twice is a programming error.
+    template <class T>
+    TypeInfo& add(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = std::type_index(typeid(T));
+        info->is_behaviour = std::is_base_of_v<Behaviour, T>;
+        if constexpr (std::is_base_of_v<Behaviour, T>) info->hooks = hooks_of<T>();
+        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        T defaults;
+        TypeBuilder<T> builder(*info, defaults);
+        builder.set_registry(this);
+        if constexpr (requires { T::describe(builder); }) T::describe(builder);
+        return insert(std::move(info));
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
+    /// Registered names, sorted.
+    std::vector<std::string> names() const;
+
+private:
+    TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> by_name_;
+    std::unordered_map<std::type_index, TypeInfo*> by_type_;
+};
+
+template <class T>
+template <class Base>
+void TypeBuilder<T>::inherit() {
+    static_assert(std::is_base_of_v<Base, T>);
+    const TypeInfo* base = registry_ ? registry_->find<Base>() : nullptr;
+    assert(base && "inherit<Base>() needs Base registered first");
+    if (!base) return;
+    // Base accessors cast Component& to Base&; T& is a Base&, so they apply unchanged as long
+    // as Base is T's first Component-derived base (the usual single inheritance).
+    for (const auto& f : base->fields) info_.fields.push_back(f);
+    for (const auto& [k, m] : base->methods) info_.methods.emplace(k, m);
+    for (const auto& [k, r] : base->routines) info_.routines.emplace(k, r);
+}
+
+}  // namespace rg
