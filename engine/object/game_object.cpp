@@ -21,19 +21,15 @@ void GameObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, layer_coun
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
-    if (world_) {
-        world_->on_active_changed(*this);
-    } else {
-        bool parent_active = !parent_ || parent_->active_in_hierarchy_;
-        // Keep the cached flags right in detached trees too.
-        struct Walk {
-            static void run(GameObject& o, bool parent_on) {
-                o.active_in_hierarchy_ = parent_on && o.active_self_;
-                for (auto& c : o.children_) run(*c, o.active_in_hierarchy_);
-            }
-        };
-        Walk::run(*this, parent_active);
-    }
+    if (world_) world_->on_active_changed(*this);
+    else settle(nullptr, !parent_ || parent_->active_in_hierarchy_);
+}
+
+void GameObject::settle(World* world, bool parent_active) {
+    world_ = world;
+    active_in_hierarchy_ = parent_active && active_self_;
+    transform_.mark_dirty();
+    for (auto& c : children_) c->settle(world, active_in_hierarchy_);
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t hooks) {
@@ -57,15 +53,7 @@ GameObject& GameObject::add_child(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));
-    bool parent_on = active_in_hierarchy_;
-    struct Walk {
-        static void run(GameObject& o, bool on) {
-            o.active_in_hierarchy_ = on && o.active_self_;
-            o.transform_.mark_dirty();
-            for (auto& c : o.children_) run(*c, o.active_in_hierarchy_);
-        }
-    };
-    Walk::run(ref, parent_on);
+    ref.settle(nullptr, active_in_hierarchy_);
     return ref;
 }
 

@@ -127,6 +127,9 @@ private:
     friend class World;
     friend class Transform;
 
+    /// Sets the world of the subtree and recomputes its cached active flags (no hooks run).
+    void settle(World* world, bool parent_active);
+
     template <class T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;

@@ -38,16 +38,7 @@ GameObject& World::create(std::string name, GameObject* parent) {
 GameObject& World::adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     assert(tree && !tree->world_ && !tree->parent_);
     GameObject& ref = *tree;
-    struct Walk {
-        static void run(GameObject& o, World* w, bool parent_on) {
-            o.world_ = w;
-            o.active_in_hierarchy_ = parent_on && o.active_self_;
-            o.transform_.mark_dirty();
-            for (auto& c : o.children_) run(*c, w, o.active_in_hierarchy_);
-        }
-    };
-    bool parent_on = !parent || parent->active_in_hierarchy_;
-    Walk::run(ref, this, parent_on);
+    ref.settle(this, !parent || parent->active_in_hierarchy_);
     if (parent) {
         tree->parent_ = parent;
         parent->children_.push_back(std::move(tree));
