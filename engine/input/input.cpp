@@ -79,6 +79,9 @@ void Input::apply_touch(const TouchEvent& event) {
     Touch* touch = find_live_touch(event.id);
     if (event.phase == TouchPhase::began) {
         if (touch == nullptr) {
+            if (touches_.size() >= max_touches) {
+                return;
+            }
             touch = &touches_.emplace_back();
             touch->id = event.id;
         }

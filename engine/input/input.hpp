@@ -42,6 +42,9 @@ class Input {
 public:
     /// Pointer motion in pixels that makes one unit of the "Mouse X" / "Mouse Y" axes.
     static constexpr float pixels_per_mouse_axis_unit = 10.0f;
+    /// Most touches listed at once; a finger landing beyond that is ignored (screens track
+    /// ten or so, and the limit keeps a runaway script from slowing every touch query).
+    static constexpr std::size_t max_touches = 32;
 
     /// Starts a frame: forgets which keys and buttons went down or up, the pointer and wheel
     /// motion and the extra axis values of the last frame; touches that ended or were canceled

@@ -2,10 +2,12 @@
 // down in input_script.hpp; every message here names the file, the JSON pointer of the bad value
 // and what is wrong with it.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 

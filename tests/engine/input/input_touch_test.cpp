@@ -124,6 +124,20 @@ TEST_F(InputTouch, BeganForALiveIdRestartsItInsteadOfAddingASecond) {
     EXPECT_EQ(get(5).delta, glm::vec2(0.0f));
 }
 
+TEST_F(InputTouch, FingersBeyondTheLimitAreIgnoredUntilOthersLift) {
+    const int limit = static_cast<int>(Input::max_touches);
+    for (int id = 0; id <= limit; ++id) {
+        touch(id, TouchPhase::began, {1.0f, 1.0f});
+    }
+    EXPECT_EQ(input.touch_count(), limit);
+    EXPECT_EQ(input.find_touch(limit), nullptr);
+    touch(0, TouchPhase::ended, {1.0f, 1.0f});
+    input.begin_frame();
+    touch(limit, TouchPhase::began, {1.0f, 1.0f});
+    EXPECT_EQ(input.touch_count(), limit);
+    EXPECT_NE(input.find_touch(limit), nullptr);
+}
+
 TEST_F(InputTouch, LosingFocusCancelsLiveTouches) {
     touch(0, TouchPhase::began, {1.0f, 1.0f});
     touch(1, TouchPhase::began, {2.0f, 2.0f});
