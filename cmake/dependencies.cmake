@@ -9,3 +9,13 @@ if(RG_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 find_package(Threads REQUIRED)
+
+# Bullet: CMake's own find module (the package's CONFIG file is broken on Debian 12).
+find_package(Bullet REQUIRED)
+
+# Recast/Detour ship neither a CMake config nor a .pc file.
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+  list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
+endforeach()
