@@ -1,0 +1,114 @@
+#include "engine/content/assets.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace rg {
+
+namespace {
+
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+/// True if `inner` is `outer` or lies beneath it (both canonical).
+bool is_within(const std::filesystem::path& outer, const std::filesystem::path& inner) {
+    auto [outer_end, inner_at] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    (void)inner_at;
+    return outer_end == outer.end();
+}
+
+}  // namespace
+
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::canonical(root_, ec);
+    if (!ec) canonical_root_ = canonical;
+    std::filesystem::path shown = ec ? root_.lexically_normal() : canonical;
+    if (!shown.has_filename()) shown = shown.parent_path();
+    display_root_ = shown.filename().string();
+}
+
+std::string_view Assets::extension_for(std::string_view kind) {
+    if (kind == "template" || kind == "scene") return ".json";
+    if (!kind.empty() && kind.front() == '.') return kind;
+    return {};
+}
+
+std::string Assets::check_name(std::string_view name) {
+    if (name.empty()) return "empty asset name";
+    if (name.find('\0') != std::string_view::npos) return "asset name contains a NUL character";
+    // Quoting a name is safe from here on: it holds no NUL.
+    if (name.find('\\') != std::string_view::npos)
+        return "asset name " + in_quotes(name) + " contains a backslash; steps are separated by '/'";
+    if (name.front() == '/')
+        return "asset name " + in_quotes(name) + " is an absolute path; names are relative to the content folder";
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = name.find('/', start);
+        std::string_view step = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        if (step.empty()) return "asset name " + in_quotes(name) + " has an empty step";
+        if (step == "..") return "asset name " + in_quotes(name) + " steps out of its folder with \"..\"";
+        if (step == ".") return "asset name " + in_quotes(name) + " has a \".\" step";
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return {};
+}
+
+std::string Assets::display_name(std::string_view name, std::string_view extension) const {
+    std::string shown = display_root_.empty() ? std::string() : display_root_ + "/";
+    return shown + std::string(name) + std::string(extension);
+}
+
+AssetPath Assets::resolve(std::string_view name, std::string_view kind) const {
+    AssetPath out;
+    if (std::string refused = check_name(name); !refused.empty()) {
+        out.error = std::move(refused);
+        return out;
+    }
+    const std::string_view extension = extension_for(kind);
+    if (extension.empty()) {
+        out.error = "unknown asset kind " + in_quotes(kind) + " for asset " + in_quotes(name);
+        return out;
+    }
+    out.display = display_name(name, extension);
+    const std::string missing = "missing asset " + in_quotes(name) + " (no file " + out.display + ")";
+    if (canonical_root_.empty()) {
+        out.error = missing;
+        return out;
+    }
+    std::error_code ec;
+    const std::filesystem::path candidate = canonical_root_ / (std::string(name) + std::string(extension));
+    const std::filesystem::path real = std::filesystem::canonical(candidate, ec);
+    if (ec) {  // missing, a dangling link, or a name the file system cannot hold
+        out.error = missing;
+        return out;
+    }
+    if (!is_within(canonical_root_, real)) {
+        out.error = "asset " + in_quotes(name) + " leads outside the content folder";
+        return out;
+    }
+    if (!std::filesystem::is_regular_file(real, ec)) {
+        out.error = "asset " + in_quotes(name) + " is not a file (" + out.display + ")";
+        return out;
+    }
+    out.path = real;
+    return out;
+}
+
+bool Assets::read_file(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rg
