@@ -1,0 +1,134 @@
+#pragma once
+/// NavigationWorld: the level's navigation mesh and the crowd that walks it.
+///
+///     auto& nav = engine.add_system<NavigationWorld>(engine);
+///     NavBuildInput input;            // filled by the level from its static colliders
+///     nav.bake_cached(input, "cache/nav");
+///     object.add<NavMeshAgent>().set_destination(target);
+///
+/// Agents (NavMeshAgent components) join the crowd when they are enabled and leave it when
+/// disabled or destroyed. Baking again (or a new scene) replaces the mesh; agents that were
+/// in the crowd are placed on the new mesh where they stand and keep their destinations.
+///
+/// The crowd steps in `after_update`, once per frame with the frame's scaled delta time: after
+/// behaviours' update, so destinations set this frame are used at once, and before
+/// late_update, so cameras and aim code that follow an agent see where it is this frame.
+/// Fixed steps would run zero to several times per frame and make walking jerky; agents move
+/// kinematically and need no physics step. At time scale 0 agents stand still.
+///
+/// With no mesh baked (or a failed bake) nothing crashes: agents stay where they are and
+/// set_destination returns false.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine_system.hpp"
+#include "engine/nav/nav_build_input.hpp"
+
+namespace rg {
+
+class Engine;
+class NavMeshAgent;
+
+/// What a bake did.
+struct NavBakeResult {
+    bool ok = false;
+    /// The mesh came from the cache file rather than a fresh bake.
+    bool from_cache = false;
+    /// Why the bake failed ("" when ok).
+    std::string error;
+    int polygon_count = 0;
+    int link_count = 0;
+};
+
+/// Where a ray along the mesh surface stopped.
+struct NavRaycastHit {
+    /// True if the ray met the mesh's edge (a wall) before its end.
+    bool hit = false;
+    /// Where it stopped: the wall point, or the end point on the mesh if nothing was hit.
+    glm::vec3 position{0.0f};
+    /// Horizontal normal of the wall that was hit (zero if none).
+    glm::vec3 normal{0.0f};
+    /// Fraction of the way from start to end, [0, 1].
+    float fraction = 1.0f;
+};
+
+class NavigationWorld : public EngineSystem {
+public:
+    /// `max_agents`: crowd capacity [Limit: >= 1]; agents beyond it log a warning and stay put.
+    /// `max_agent_radius`: the largest agent radius the crowd plans for, metres.
+    explicit NavigationWorld(Engine& engine, int max_agents = 1024, float max_agent_radius = 2.0f);
+    ~NavigationWorld() override;
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    /// Bakes a single-tile mesh from `input`, replacing the current one. On failure (no
+    /// geometry, nothing walkable, too large for one tile) the old mesh is dropped, the
+    /// result says why and one warning is logged.
+    NavBakeResult bake(const NavBuildInput& input);
+    /// As bake, through a cache in `cache_dir` keyed by a hash of the geometry, links and
+    /// settings. A missing file is baked and written silently; a file that fails validation
+    /// logs one warning naming the file and the reason, and is rebaked and rewritten. A cache
+    /// folder that cannot be written logs one warning; the baked mesh is used anyway.
+    NavBakeResult bake_cached(const NavBuildInput& input, const std::filesystem::path& cache_dir);
+    /// Name of the cache file `bake_cached` uses for this input (for tools and tests).
+    static std::string cache_file_name(const NavBuildInput& input);
+    /// Drops the mesh; agents stay where they are until the next bake.
+    void clear();
+    bool has_mesh() const;
+    int polygon_count() const;
+
+    /// The point on the mesh nearest to `point` within `max_distance` metres (straight-line),
+    /// or nothing (also with no mesh).
+    std::optional<glm::vec3> sample_position(glm::vec3 point, float max_distance) const;
+    /// Walks a ray along the mesh from `from` (snapped to the mesh within 1 m) toward `to`'s
+    /// horizontal position. Nothing if `from` is not near the mesh or there is no mesh.
+    std::optional<NavRaycastHit> raycast(glm::vec3 from, glm::vec3 to) const;
+
+    /// How far around a destination set_destination searches for the mesh, metres per axis.
+    glm::vec3 destination_search_extents() const { return destination_extents_; }
+    void set_destination_search_extents(glm::vec3 half_extents) { destination_extents_ = half_extents; }
+
+    /// Agents now in the crowd.
+    int agent_count() const { return static_cast<int>(agents_.size()); }
+
+    void after_update() override;
+    /// The mesh belongs to the scene being left: it is dropped here.
+    void scene_unloading() override;
+
+    // --- used by NavMeshAgent ---
+    void add_agent(NavMeshAgent& agent);
+    void remove_agent(NavMeshAgent& agent);
+    bool request_destination(NavMeshAgent& agent, glm::vec3 destination);
+    void clear_destination(NavMeshAgent& agent);
+    bool place_agent(NavMeshAgent& agent, glm::vec3 position, bool keep_destination);
+    bool move_agent_along_surface(NavMeshAgent& agent, glm::vec3 position);
+    void complete_link(NavMeshAgent& agent);
+
+    struct Impl;
+
+private:
+    NavBakeResult adopt_mesh_data(std::vector<std::uint8_t> data, bool from_cache, const std::string& origin);
+    void rebuild_crowd();
+    void step_agent(NavMeshAgent& agent, float dt);
+
+    Engine& engine_;
+    int max_agents_;
+    float max_agent_radius_;
+    glm::vec3 destination_extents_{10.0f, 20.0f, 10.0f};
+    std::unique_ptr<Impl> impl_;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+/// The engine's NavigationWorld's sample_position, or nothing if there is none.
+std::optional<glm::vec3> nav_sample_position(const Engine& engine, glm::vec3 point, float max_distance);
+/// The engine's NavigationWorld's raycast, or nothing if there is none.
+std::optional<NavRaycastHit> nav_raycast(const Engine& engine, glm::vec3 from, glm::vec3 to);
+
+}  // namespace rg
