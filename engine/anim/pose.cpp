@@ -53,7 +53,17 @@ Component* PoseWriter::component_of(GameObject& object, const PropertyBinding& b
     return nullptr;
 }
 
-float PoseWriter::read(const PropertyBinding& b, float fallback) {
+float PoseWriter::rest_value(const PropertyBinding& b, float fallback) {
+    auto it = rest_.find(b);
+    if (it == rest_.end()) {
+        GameObject* o = resolve(b.path);
+        if (!o) return fallback;
+        it = rest_.emplace(b, present_value(b, fallback)).first;
+    }
+    return is_euler(b.property) ? unwrap_near(it->second, fallback) : it->second;
+}
+
+float PoseWriter::present_value(const PropertyBinding& b, float fallback) {
     GameObject* o = resolve(b.path);
     if (!o) return fallback;
     const Transform& t = o->transform();
@@ -61,9 +71,9 @@ float PoseWriter::read(const PropertyBinding& b, float fallback) {
         case ClipProperty::position_x: return t.local_position().x;
         case ClipProperty::position_y: return t.local_position().y;
         case ClipProperty::position_z: return t.local_position().z;
-        case ClipProperty::rotation_x: return unwrap_near(t.local_euler_angles().x, fallback);
-        case ClipProperty::rotation_y: return unwrap_near(t.local_euler_angles().y, fallback);
-        case ClipProperty::rotation_z: return unwrap_near(t.local_euler_angles().z, fallback);
+        case ClipProperty::rotation_x: return t.local_euler_angles().x;
+        case ClipProperty::rotation_y: return t.local_euler_angles().y;
+        case ClipProperty::rotation_z: return t.local_euler_angles().z;
         case ClipProperty::scale_x: return t.local_scale().x;
         case ClipProperty::scale_y: return t.local_scale().y;
         case ClipProperty::scale_z: return t.local_scale().z;
@@ -80,7 +90,7 @@ float PoseWriter::read(const PropertyBinding& b, float fallback) {
 void PoseWriter::blend(Pose& under, const Pose& over, float w) {
     for (const auto& [binding, value] : over) {
         auto it = under.find(binding);
-        float base = it != under.end() ? it->second : read(binding, value);
+        float base = it != under.end() ? it->second : rest_value(binding, value);
         if (it != under.end() && is_euler(binding.property)) base = unwrap_near(base, value);
         under[binding] = base + (value - base) * w;
     }
