@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/random/random.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "engine/time/time.hpp"
 #include "game/register_game_types.hpp"
 
@@ -27,6 +28,15 @@ std::filesystem::path find_content(const Options& options) {
     std::error_code ec;
     if (std::filesystem::is_directory(RG_SOURCE_CONTENT_DIR, ec)) return RG_SOURCE_CONTENT_DIR;
     return "content";
+}
+
+/// A scene given as a whole number is a build index; anything else is a name.
+bool parse_scene_index(const std::string& text, int& index) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    index = std::stoi(text);
+    return true;
 }
 
 long frames_to_run(const Options& options) {
@@ -62,7 +72,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     }
 
     Engine engine;
-    engine.log().set_sink(Log::print_to_stdout());
+    engine.log().set_sink([&out](const LogLine& line) {
+        out << '[' << to_string(line.level) << "] " << line.text << std::endl;
+    });
     engine.random().reseed(options.seed);
     game::register_game_types(engine.types());
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
@@ -78,11 +90,32 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.set_input_feed([&](Input& input) { script->feed(input, engine.time().unscaled_time()); });
     }
 
+    auto& scenes = engine.add_system<SceneManager>(engine, content);
+    if (scenes.fatal_error()) {
+        err << "rearguard: " << scenes.fatal_message() << "\n";
+        return 1;
+    }
+    if (options.scene.empty()) {
+        scenes.load(0);
+    } else if (int index = 0; parse_scene_index(options.scene, index)) {
+        scenes.load(index);
+    } else {
+        scenes.load(options.scene);
+    }
+
     const long frames = frames_to_run(options);
     long ran = 0;
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
         engine.run_frame(options.frame_time);
         ++ran;
+        if (scenes.fatal_error()) {
+            err << "rearguard: " << scenes.fatal_message() << "\n";
+            return 1;
+        }
+        if (ran == 1 && scenes.active_name().empty()) {
+            err << "rearguard: scene \"" << options.scene << "\" could not be loaded (see the log above)\n";
+            return 1;
+        }
     }
     engine.log().info("Headless run ended after " + std::to_string(ran) + " frames");
     return 0;

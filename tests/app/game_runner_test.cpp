@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.hpp"
+#include "app/game_runner.hpp"
+
+namespace rg::app {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+struct GameRunner : ::testing::Test {
+    std::filesystem::path scratch;
+    void SetUp() override {
+        scratch = std::filesystem::temp_directory_path() /
+                  ("rg_runner_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch); }
+
+    Outcome run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--content", RG_TEST_CONTENT_DIR, "--prefs", (scratch / "prefs.json").string()});
+        ParseResult parsed = parse_command_line(args);
+        EXPECT_EQ(parsed.error, "");
+        std::ostringstream out, err;
+        int status = run_game(parsed.options, out, err);
+        return {status, out.str(), err.str()};
+    }
+};
+
+TEST_F(GameRunner, HeadlessRunLoadsTheMenuAndStopsAfterTheFrames) {
+    Outcome r = run({"--headless", "--frames", "5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "[info] Loaded scene 'Menu' (index 0)\n[info] Headless run ended after 5 frames\n");
+}
+
+TEST_F(GameRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
+    Outcome r = run({"--headless", "--seconds", "1", "--frame-time", "0.02"});
+    EXPECT_NE(r.out.find("Headless run ended after 50 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(GameRunner, AScriptedQuitEndsTheRun) {
+    std::ofstream(scratch / "quit.json") << R"({"events": [{"t": 0.05, "quit": true}]})";
+    Outcome r = run({"--headless", "--input", (scratch / "quit.json").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Headless run ended after 3 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(GameRunner, RunsThatCannotStartSayWhyAndFail) {
+    std::ofstream(scratch / "bad.json") << R"({"events": [{"t": 0, "key": "nokey", "down": true}]})";
+    Outcome bad_script = run({"--headless", "--input", (scratch / "bad.json").string()});
+    EXPECT_EQ(bad_script.status, 1);
+    EXPECT_NE(bad_script.err.find("bad.json: /events/0/key"), std::string::npos) << bad_script.err;
+
+    Outcome bad_scene = run({"--headless", "--scene", "Nowhere", "--frames", "2"});
+    EXPECT_EQ(bad_scene.status, 1);
+    EXPECT_NE(bad_scene.err.find("scene \"Nowhere\" could not be loaded"), std::string::npos) << bad_scene.err;
+}
+
+TEST_F(GameRunner, TheWindowedStartExplainsHowToRunHeadless) {
+    Outcome r = run({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("rearguard --headless"), std::string::npos);
+}
+
+TEST_F(GameRunner, TheSameSeedGivesTheSameRun) {
+    Outcome a = run({"--headless", "--frames", "30", "--seed", "9"});
+    Outcome b = run({"--headless", "--frames", "30", "--seed", "9"});
+    EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace
+}  // namespace rg::app
