@@ -474,8 +474,11 @@ void NavigationWorld::step_agent(NavMeshAgent& agent, float dt) {
     if (agent.link_phase_ == Phase::approaching) {
         agent.remaining_distance_ = distance_2d(here, agent.link_.start) + glm::length(agent.link_.end - agent.link_.start) +
                                     glm::length(agent.destination_ - agent.link_.end);
-        const float reach = std::max(0.1f, agent.radius * 0.5f);
-        if (distance_2d(here, agent.link_.start) <= reach) {
+        // Link starts lie on the mesh's edge, and avoidance keeps the agent about a radius
+        // off it: within a radius (or at rest within Detour's own trigger range) is there.
+        const float to_start = distance_2d(here, agent.link_.start);
+        const bool at_rest = std::hypot(ag->vel[0], ag->vel[2]) < 0.05f;
+        if (to_start <= agent.radius || (at_rest && to_start <= agent.radius * 2.25f)) {
             crowd.resetMoveTarget(index);
             if (agent.auto_traverse_off_mesh_link) {
                 agent.link_phase_ = Phase::crossing;

@@ -1,1 +1,220 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "nav_test_level.hpp"
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+using nav_test::distance_2d;
+
+/// A floor with a wall across it, x in [-6, 6] at z = 0.
+NavBuildInput walled_floor() {
+    NavBuildInput in;
+    nav_test::add_floor(in);
+    in.add_box({0, 1, 0}, {6, 1, 0.5f});
+    return in;
+}
+
+/// A folder of its own under the temp folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                ("rg_nav_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(NavBake, BoxesAndTrianglesMakeOneWalkableMesh) {
+    nav_test::NavFixture f;
+    NavBuildInput in;
+    // A floor given as two triangles, and a rotated crate on it.
+    const std::vector<glm::vec3> v = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    const std::vector<std::uint32_t> i = {0, 2, 1, 0, 3, 2};
+    in.add_triangles(v, i);
+    in.add_box({3, 0.5f, 3}, {1, 0.5f, 1}, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    const NavBakeResult r = f.nav.bake(in);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_GT(r.polygon_count, 0);
+    EXPECT_TRUE(f.nav.has_mesh());
+    // Open floor samples; the crate's centre is off the floor mesh (its top is too small).
+    // The mesh lies up to a voxel (cell_height) above the surface it was baked from.
+    EXPECT_TRUE(f.nav.sample_position({-5, 0, -5}, 0.25f).has_value());
+    EXPECT_FALSE(f.nav.sample_position({3, 0, 3}, 0.5f).has_value());
+}
+
+TEST(NavBake, SamplePositionFindsTheNearestMeshPointWithinReach) {
+    nav_test::NavFixture f;
+    ASSERT_TRUE(f.nav.bake(walled_floor()).ok);
+    struct Case {
+        glm::vec3 point;
+        float max_distance;
+        bool found;
+    };
+    for (const Case& c : {Case{{-5, 0, -5}, 0.25f, true}, Case{{-5, 1.5f, -5}, 2.0f, true},
+                          Case{{-5, 1.5f, -5}, 1.0f, false}, Case{{30, 0, 0}, 5.0f, false}}) {
+        const auto p = f.nav.sample_position(c.point, c.max_distance);
+        EXPECT_EQ(p.has_value(), c.found) << c.point.x << " " << c.point.y << " " << c.max_distance;
+        if (p) {
+            EXPECT_NEAR(p->y, 0.0f, 0.25f);
+        }
+    }
+    EXPECT_TRUE(nav_sample_position(f.engine, {-5, 0, -5}, 0.25f).has_value());
+}
+
+TEST(NavBake, RaycastStopsAtTheWallAndPassesOverOpenFloor) {
+    nav_test::NavFixture f;
+    ASSERT_TRUE(f.nav.bake(walled_floor()).ok);
+    const auto blocked = f.nav.raycast({0, 0, -5}, {0, 0, 5});
+    ASSERT_TRUE(blocked.has_value());
+    EXPECT_TRUE(blocked->hit);
+    // The wall's face is at z = -0.5; the mesh stops a radius and up to a voxel short of it.
+    EXPECT_NEAR(blocked->position.z, -0.5f - 0.4f - 0.15f, 0.3f);
+    EXPECT_LT(blocked->normal.z, -0.9f);
+    const auto open = f.nav.raycast({-8, 0, -5}, {-8, 0, 5});
+    ASSERT_TRUE(open.has_value());
+    EXPECT_FALSE(open->hit);
+    EXPECT_FLOAT_EQ(open->fraction, 1.0f);
+    EXPECT_FALSE(f.nav.raycast({50, 0, 50}, {0, 0, 0}).has_value());
+}
+
+TEST(NavBake, MissionSizedLevelBakes) {
+    nav_test::NavFixture f;
+    NavBuildInput in;
+    nav_test::add_floor(in, {0, 0, 0}, {100, 0, 100});
+    for (int i = 0; i < 40; ++i)
+        in.add_box({-90.0f + static_cast<float>(i % 8) * 25.0f, 1.5f, -80.0f + static_cast<float>(i / 8) * 35.0f},
+                   {2.0f + static_cast<float>(i % 3), 1.5f, 1.5f}, glm::angleAxis(static_cast<float>(i), glm::vec3(0, 1, 0)));
+    const NavBakeResult r = f.nav.bake(in);
+    ASSERT_TRUE(r.ok) << r.error;
+    NavMeshAgent& agent = f.spawn({-95, 0, -95});
+    EXPECT_TRUE(agent.set_destination({95, 0, 95}));
+}
+
+TEST(NavBake, RebakingKeepsAgentsWalkingToTheirDestinations) {
+    nav_test::NavFixture f;
+    ASSERT_TRUE(f.nav.bake(walled_floor()).ok);
+    NavMeshAgent& agent = f.spawn({-8, 0, -8});
+    ASSERT_TRUE(agent.set_destination({-8, 0, 8}));
+    f.engine.run_frames(20);
+    const glm::vec3 mid = agent.transform().position();
+    ASSERT_TRUE(f.nav.bake(walled_floor()).ok);
+    EXPECT_LT(distance_2d(agent.next_position(), mid), 0.05f);
+    f.run_until([&] { return !agent.has_path() && !agent.path_pending(); });
+    EXPECT_LT(distance_2d(agent.transform().position(), {-8, 0, 8}), 0.1f);
+}
+
+TEST(NavBake, AgentTypeIsRegisteredWithItsFields) {
+    Engine engine;
+    register_nav_types(engine.types());
+    const TypeInfo* info = engine.types().find("NavMeshAgent");
+    ASSERT_NE(info, nullptr);
+    for (const char* name : {"speed", "acceleration", "angular_speed", "stopping_distance", "radius", "height",
+                             "base_offset", "auto_traverse_off_mesh_link", "update_position", "update_rotation"})
+        EXPECT_NE(info->field(name), nullptr) << name;
+}
+
+TEST(NavCache, SecondBakeReadsTheCacheAndOtherSettingsMissIt) {
+    TempFolder dir;
+    const NavBuildInput in = walled_floor();
+    int baked_polygons = 0;
+    {
+        nav_test::NavFixture f;
+        const NavBakeResult r = f.nav.bake_cached(in, dir.path());
+        ASSERT_TRUE(r.ok);
+        EXPECT_FALSE(r.from_cache);
+        baked_polygons = r.polygon_count;
+        EXPECT_TRUE(fs::exists(dir.path() / NavigationWorld::cache_file_name(in)));
+    }
+    nav_test::NavFixture f;
+    const NavBakeResult r = f.nav.bake_cached(in, dir.path());
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.from_cache);
+    EXPECT_EQ(r.polygon_count, baked_polygons);
+    EXPECT_EQ(f.engine.log().count(LogLevel::warning), 0u);
+    NavMeshAgent& agent = f.spawn({0, 0, -5});
+    ASSERT_TRUE(agent.set_destination({0, 0, 5}));
+    f.run_until([&] { return !agent.has_path() && !agent.path_pending(); });
+    EXPECT_LT(distance_2d(agent.transform().position(), {0, 0, 5}), 0.1f);
+
+    NavBuildInput wider = in;
+    wider.settings.agent_radius = 0.6f;
+    EXPECT_NE(NavigationWorld::cache_file_name(wider), NavigationWorld::cache_file_name(in));
+    EXPECT_FALSE(f.nav.bake_cached(wider, dir.path()).from_cache);
+}
+
+TEST(NavCache, DamagedCacheFileIsRebakedWithOneWarning) {
+    using Bytes = std::vector<char>;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"truncated mid-header", [](Bytes& b) { b.resize(10); }},
+        {"truncated mid-data", [](Bytes& b) { b.resize(b.size() / 2); }},
+        {"bit flipped in the data", [](Bytes& b) { b[b.size() - 7] ^= 0x10; }},
+        {"wrong magic", [](Bytes& b) { b[0] = 'X'; }},
+        {"newer format", [](Bytes& b) { b[4] = 99; }},
+        {"empty", [](Bytes& b) { b.clear(); }},
+    };
+    const NavBuildInput in = walled_floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path file = dir.path() / NavigationWorld::cache_file_name(in);
+        {
+            nav_test::NavFixture f;
+            ASSERT_TRUE(f.nav.bake_cached(in, dir.path()).ok);
+        }
+        Bytes bytes;
+        {
+            std::ifstream read(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(read), std::istreambuf_iterator<char>());
+        }
+        c.damage(bytes);
+        {
+            std::ofstream write(file, std::ios::binary | std::ios::trunc);
+            write.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        nav_test::NavFixture f;
+        const NavBakeResult r = f.nav.bake_cached(in, dir.path());
+        EXPECT_TRUE(r.ok);
+        EXPECT_FALSE(r.from_cache);
+        const auto warnings = f.engine.log().texts(LogLevel::warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+        // The rebake rewrote the file: the next bake reads it.
+        nav_test::NavFixture again;
+        EXPECT_TRUE(again.nav.bake_cached(in, dir.path()).from_cache);
+        EXPECT_EQ(again.engine.log().count(LogLevel::warning), 0u);
+    }
+}
+
+TEST(NavCache, UnwritableCacheFolderStillGivesAMesh) {
+    TempFolder dir;
+    fs::create_directories(dir.path().parent_path());
+    { std::ofstream blocker(dir.path()); }  // a file where the folder should be
+    nav_test::NavFixture f;
+    const NavBakeResult r = f.nav.bake_cached(walled_floor(), dir.path());
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(f.nav.has_mesh());
+    EXPECT_EQ(f.engine.log().count(LogLevel::warning), 1u);
+}
+
+}  // namespace
+}  // namespace rg
