@@ -6,6 +6,7 @@
 ///     register_anim_types(engine.types());
 ///     engine.add_system<AnimationSystem>(engine);
 
+#include "engine/anim/anim_files.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animation_curve.hpp"
 #include "engine/anim/animation_system.hpp"
