@@ -1,0 +1,141 @@
+#pragma once
+// Engine internal: the Bullet objects behind PhysicsWorld. Only engine/physics sources include
+// this; public headers stay free of Bullet types.
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/object/ref.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+namespace rg {
+
+class Engine;
+class Log;
+
+inline btVector3 to_bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 to_glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat to_glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform to_bt(const glm::vec3& p, const glm::quat& q) { return btTransform(to_bt(q), to_bt(p)); }
+
+/// True once the component or any object above it is destroyed or about to be.
+bool doomed(const Component& c);
+
+/// One simulated Bullet object: a rigid body with the compound of its colliders, or a single
+/// static or trigger collider.
+struct PhysicsActor {
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;  // the object's shape (a compound or a single one)
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::vector<std::vector<btVector3>> mesh_vertices;
+    std::vector<std::vector<int>> mesh_indices;
+    std::vector<Collider*> colliders;  // by compound child index; one entry otherwise
+    bool compound = false;
+    RigidBody* body = nullptr;  // the body this actor simulates, if any
+    bool trigger = false;
+    bool moves = false;          // a body or a character controller: can touch static things
+    bool detect = true;
+    bool in_world = false;
+    int layer = 0;
+    glm::vec3 center_offset{0.0f};  // single colliders: scaled center in the object frame
+    glm::vec3 velocity_before_step{0.0f};  // bodies: for the impact speed of contacts
+    glm::vec3 written_position{0.0f};
+    glm::quat written_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    /// The collider of a contact or hit part (compound child index), or nullptr.
+    Collider* collider_at(int index) const {
+        if (colliders.empty()) return nullptr;
+        if (!compound) return colliders.front();
+        if (index < 0 || static_cast<std::size_t>(index) >= colliders.size()) return colliders.front();
+        return colliders[static_cast<std::size_t>(index)];
+    }
+    GameObject& layer_object() const;
+};
+
+inline PhysicsActor* actor_of(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsActor*>(o->getUserPointer()) : nullptr;
+}
+
+/// Builds the Bullet shape of a collider, scaled, without its center offset. Mesh data goes
+/// into `holder`. Returns nullptr (after one log line) for shapes that cannot be built.
+std::unique_ptr<btCollisionShape> make_bullet_shape(const ShapeDesc& desc, const glm::vec3& scale,
+                                                    PhysicsActor& holder, Log& log, std::string_view object_name);
+
+using ContactPairKey = std::pair<const Collider*, const Collider*>;
+
+/// Two colliders touching in a step (first < second by address, as in the key).
+struct ContactTouch {
+    Ref<Collider> first, second;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // seen from `first`
+    glm::vec3 first_velocity{0.0f}, second_velocity{0.0f};
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& e, const CollisionMatrix& m);
+    ~Impl();
+
+    struct LayerFilter : btOverlapFilterCallback {
+        const CollisionMatrix* matrix = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+
+    std::vector<Collider*> colliders;
+    std::vector<RigidBody*> bodies;
+    std::vector<std::unique_ptr<PhysicsActor>> actors;
+    std::vector<Collider*> dirty_colliders;
+    std::vector<RigidBody*> dirty_bodies;
+    bool topology_dirty = false;
+
+    // --- structure (physics_world.cpp) ---
+    void flush();
+    void detach(Collider& c);
+    void destroy_actor(PhysicsActor* a);
+    void build_single(Collider& c);
+    void build_body(RigidBody& b);
+    void add_to_world(PhysicsActor& a);
+    void apply_body_settings(PhysicsActor& a);
+    void sync_before_step();
+    void sync_after_step();
+    RigidBody* resolve_owner(const Collider& c) const;
+    void mark_body(RigidBody& b);
+    void mark_collider(Collider& c);
+
+    // --- contacts (physics_contacts.cpp) ---
+    std::map<ContactPairKey, ContactTouch> touching;
+    void send_contacts();
+    void forget_contacts();
+};
+
+/// A convex sweep of a capsule (Y axis) for the character controller: the nearest blocking,
+/// non-trigger hit on a layer in `mask`, ignoring `self`.
+struct SweepHit {
+    float fraction = 1.0f;
+    glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
+    Collider* collider = nullptr;
+};
+std::optional<SweepHit> sweep_capsule(PhysicsWorld& physics, float radius, float cylinder_height, const glm::vec3& from,
+                                      const glm::vec3& to, LayerMask mask, const Collider* self);
+
+}  // namespace rg

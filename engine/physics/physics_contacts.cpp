@@ -1,0 +1,158 @@
+// Contact and trigger callbacks: after each step, the pairs of colliders that touch are
+// compared with the pairs of the step before, and both sides hear about what changed.
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "engine/object/game_object.hpp"
+#include "engine/object/ref.hpp"
+#include "engine/physics/bullet_world.hpp"
+
+namespace rg {
+namespace {
+
+// Bullet keeps manifold points a little apart; closer than this counts as touching.
+constexpr float touch_distance = 0.01f;
+
+glm::vec3 body_velocity(const PhysicsActor* a) {
+    // Before the step: the solver has already taken the impact out of the velocity after it.
+    return a && a->body && a->rigid() ? a->velocity_before_step : glm::vec3(0.0f);
+}
+
+/// The behaviours that hear about a collider's contacts: on the body's object, then on the
+/// collider's own object if it is a different one.
+std::vector<Ref<Behaviour>> receivers(Collider& c) {
+    std::vector<Ref<Behaviour>> out;
+    std::vector<GameObject*> objects;
+    if (RigidBody* b = c.physics_state().owner) objects.push_back(&b->game_object());
+    if (objects.empty() || objects.front() != &c.game_object()) objects.push_back(&c.game_object());
+    for (GameObject* o : objects)
+        for (Behaviour* b : o->get_all<Behaviour>())
+            if (b->is_active_and_enabled()) out.emplace_back(b);
+    return out;
+}
+
+bool usable(const Ref<Collider>& c) { return c && !doomed(*c); }
+
+template <class Call>
+void tell(Collider& side, Call&& call) {
+    for (Ref<Behaviour>& r : receivers(side)) {
+        Behaviour* b = r.get();
+        if (!b || !b->is_active_and_enabled() || doomed(*b)) continue;
+        call(*b);
+    }
+}
+
+Collision seen_from(const ContactTouch& t, bool from_first) {
+    Collision c;
+    Collider* self = from_first ? t.first.get() : t.second.get();
+    Collider* other = from_first ? t.second.get() : t.first.get();
+    c.collider = other;
+    c.this_collider = self;
+    c.rigidbody = other->physics_state().owner;
+    c.game_object = &other->game_object();
+    c.relative_velocity = from_first ? t.second_velocity - t.first_velocity : t.first_velocity - t.second_velocity;
+    c.contacts = t.points;
+    if (!from_first)
+        for (ContactPoint& p : c.contacts) {
+            p.normal = -p.normal;
+            std::swap(p.this_collider, p.other_collider);
+        }
+    return c;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::forget_contacts() {
+    touching.clear();
+}
+
+void PhysicsWorld::Impl::send_contacts() {
+    std::map<ContactPairKey, ContactTouch> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const PhysicsActor* a0 = actor_of(m->getBody0());
+        const PhysicsActor* a1 = actor_of(m->getBody1());
+        if (!a0 || !a1 || !a0->in_world || !a1->in_world) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > touch_distance) continue;
+            Collider* c0 = a0->collider_at(pt.m_index0);
+            Collider* c1 = a1->collider_at(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || doomed(*c0) || doomed(*c1)) continue;
+            const bool swapped = c1 < c0;
+            const ContactPairKey key = swapped ? ContactPairKey{c1, c0} : ContactPairKey{c0, c1};
+            ContactTouch& t = now[key];
+            if (!t.first) {
+                t.first = Ref<Collider>(const_cast<Collider*>(key.first));
+                t.second = Ref<Collider>(const_cast<Collider*>(key.second));
+                t.trigger = a0->trigger || a1->trigger;
+                t.first_velocity = body_velocity(swapped ? a1 : a0);
+                t.second_velocity = body_velocity(swapped ? a0 : a1);
+            }
+            if (t.trigger) continue;
+            // Seen from c0, the other side is body 1: its point, and B's normal points at c0.
+            ContactPoint p;
+            p.point = to_glm(pt.getPositionWorldOnB());
+            p.normal = to_glm(pt.m_normalWorldOnB);
+            p.separation = pt.getDistance();
+            p.this_collider = c0;
+            p.other_collider = c1;
+            if (swapped) {
+                p.point = to_glm(pt.getPositionWorldOnA());
+                p.normal = -p.normal;
+                std::swap(p.this_collider, p.other_collider);
+            }
+            t.points.push_back(p);
+        }
+    }
+
+    // Work out every event first: callbacks may change the world.
+    std::vector<ContactTouch> entered, exited;
+    for (auto& [key, t] : now)
+        if (!touching.count(key)) entered.push_back(t);
+    for (auto& [key, t] : touching)
+        if (!now.count(key) && usable(t.first) && usable(t.second)) {
+            t.points.clear();
+            exited.push_back(t);
+        }
+    touching = std::move(now);
+
+    auto send = [&](const ContactTouch& t, bool enter) {
+        if (!usable(t.first) || !usable(t.second)) return;
+        if (t.trigger) {
+            Ref<Collider> a = t.first, b = t.second;
+            tell(*a, [&](Behaviour& r) {
+                if (!usable(b)) return;
+                if (enter) r.on_trigger_enter(*b);
+                else r.on_trigger_exit(*b);
+            });
+            if (!usable(a) || !usable(b)) return;
+            tell(*b, [&](Behaviour& r) {
+                if (!usable(a)) return;
+                if (enter) r.on_trigger_enter(*a);
+                else r.on_trigger_exit(*a);
+            });
+            return;
+        }
+        const Collision from_first = seen_from(t, true);
+        const Collision from_second = seen_from(t, false);
+        tell(*t.first, [&](Behaviour& r) {
+            if (!usable(t.second)) return;
+            if (enter) r.on_collision_enter(from_first);
+            else r.on_collision_exit(from_first);
+        });
+        if (!usable(t.first) || !usable(t.second)) return;
+        tell(*t.second, [&](Behaviour& r) {
+            if (!usable(t.first)) return;
+            if (enter) r.on_collision_enter(from_second);
+            else r.on_collision_exit(from_second);
+        });
+    };
+    for (const ContactTouch& t : exited) send(t, false);
+    for (const ContactTouch& t : entered) send(t, true);
+}
+
+}  // namespace rg

@@ -1,0 +1,107 @@
+#pragma once
+/// PhysicsWorld: the engine system that simulates rigid bodies and answers ray and overlap
+/// queries. Add one to the engine (`engine.add_system<PhysicsWorld>(engine)`) before creating
+/// objects with colliders; reach it with `engine.system<PhysicsWorld>()`.
+///
+/// Each fixed step (0.02 s), after every fixed_update, it:
+///  1. applies pending shape and body changes, kinematic and teleported transforms
+///  2. steps the simulation once (gravity (0, -9.81, 0), fast small bodies swept so they do
+///     not pass through thin walls)
+///  3. writes dynamic bodies back to their transforms
+///  4. sends contact and trigger callbacks (see below)
+///
+/// Contacts: for every pair of colliders that started or stopped touching in the step, the
+/// active, enabled behaviours of both sides get on_collision_enter / on_collision_exit: on each
+/// side, the object of the rigid body and, if different, the object of the collider itself.
+/// Triggers get on_trigger_enter / on_trigger_exit once per pair, in the same way. Callbacks
+/// run after the step, so they may create or destroy objects freely: a destroyed object's
+/// colliders are skipped by later callbacks and queries at once, and leave the simulation
+/// before the next step. A pair whose collider was destroyed sends no exit.
+///
+/// Queries see the world as of the last step (plus colliders added or removed since).
+/// Triggers are left out of queries unless asked for.
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine_system.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/physics_layers.hpp"
+
+namespace rg {
+
+class Engine;
+class Collider;
+class RigidBody;
+class CharacterController;
+struct PhysicsActor;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void fixed_step() override;
+    void scene_unloading() override;
+
+    /// m/s², default (0, -9.81, 0).
+    glm::vec3 gravity() const;
+    void set_gravity(const glm::vec3& g);
+
+    /// Whether layers a and b collide (default: all pairs). Changing it re-pairs every object
+    /// before the next step.
+    bool layers_collide(int a, int b) const { return matrix_.collides(a, b); }
+    void set_layers_collide(int a, int b, bool collide);
+    const CollisionMatrix& collision_matrix() const { return matrix_; }
+
+    /// The nearest collider along the ray from `origin` (world, metres) in `direction` (any
+    /// length; a zero direction finds nothing) within `max_distance` metres, on a layer in
+    /// `layer_mask`.
+    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float max_distance = std::numeric_limits<float>::infinity(),
+                                      LayerMask layer_mask = all_layers, bool include_triggers = false);
+    /// Every collider along the ray, nearest first (one hit per collider).
+    std::vector<RaycastHit> raycast_all(const glm::vec3& origin, const glm::vec3& direction,
+                                        float max_distance = std::numeric_limits<float>::infinity(),
+                                        LayerMask layer_mask = all_layers, bool include_triggers = false);
+    /// Colliders that overlap the sphere (each once, in no particular order).
+    std::vector<Collider*> overlap_sphere(const glm::vec3& centre, float radius, LayerMask layer_mask = all_layers,
+                                          bool include_triggers = false);
+    /// Colliders touched by any of `points` grown to spheres of `radius` metres (each collider
+    /// once), for particles that bounce or die on geometry. Triggers are left out.
+    std::vector<Collider*> colliders_hit_by_points(std::span<const glm::vec3> points, float radius,
+                                                   LayerMask layer_mask = all_layers);
+
+    /// Number of simulated objects (bodies, static colliders, triggers); for tests and stats.
+    std::size_t simulated_object_count();
+
+    // --- used by the physics components ---
+    void add_collider(Collider& c);
+    void remove_collider(Collider& c);
+    void add_body(RigidBody& b);
+    void remove_body(RigidBody& b);
+    /// The collider's shape or trigger flag changed.
+    void collider_changed(Collider& c);
+    /// The body's mass, drag, kinematic or collision settings changed.
+    void body_changed(RigidBody& b);
+    /// Applies pending additions, removals and shape changes now.
+    void flush_changes();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Engine& engine_;
+    CollisionMatrix matrix_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rg

@@ -1,0 +1,136 @@
+#include "physics_fixture.hpp"
+
+namespace rg::test {
+namespace {
+
+using Contacts = PhysicsTest;
+
+TEST_F(Contacts, EnterCarriesPointsAndReachesTheBodyTheChildColliderAndTheGround) {
+    GameObject& floor = ground();
+    auto& floor_ear = floor.add<PhysicsEar>();
+    GameObject& crate = world.create("Crate");
+    crate.transform().set_position({0, 2, 0});
+    auto& body = crate.add<RigidBody>();
+    auto& crate_ear = crate.add<PhysicsEar>();
+    GameObject& hull = box("Hull", {0, 2, 0}, {1, 1, 1}, &crate);
+    auto& hull_ear = hull.add<PhysicsEar>();
+    step(100);
+
+    ASSERT_EQ(crate_ear.entered.size(), 1u);
+    ASSERT_EQ(hull_ear.entered.size(), 1u);
+    ASSERT_EQ(floor_ear.entered.size(), 1u);
+    const Collision& seen_by_crate = crate_ear.entered[0];
+    EXPECT_EQ(seen_by_crate.collider, floor.get<BoxCollider>()) << "collider is the other side";
+    EXPECT_EQ(seen_by_crate.this_collider, hull.get<BoxCollider>());
+    EXPECT_EQ(seen_by_crate.rigidbody, nullptr) << "the ground is static";
+    ASSERT_FALSE(seen_by_crate.contacts.empty());
+    for (const ContactPoint& p : seen_by_crate.contacts) {
+        EXPECT_GT(p.normal.y, 0.9f) << "the normal points from the ground to the crate";
+        EXPECT_NEAR(p.point.y, 0.0f, 0.15f);  // within one step's fall of the surface
+        EXPECT_EQ(p.this_collider, hull.get<BoxCollider>());
+        EXPECT_EQ(p.other_collider, floor.get<BoxCollider>());
+    }
+    EXPECT_GT(seen_by_crate.relative_velocity.y, 1.0f) << "the ground rushes up at a falling crate";
+
+    const Collision& seen_by_floor = floor_ear.entered[0];
+    EXPECT_EQ(seen_by_floor.collider, hull.get<BoxCollider>());
+    EXPECT_EQ(seen_by_floor.rigidbody, &body);
+    EXPECT_EQ(seen_by_floor.game_object, &hull);
+    ASSERT_FALSE(seen_by_floor.contacts.empty());
+    EXPECT_LT(seen_by_floor.contacts[0].normal.y, -0.9f);
+    EXPECT_TRUE(crate_ear.exited.empty());
+
+    // Lift it off: one exit on each side.
+    body.set_use_gravity(false);
+    body.set_velocity({0, 5, 0});
+    step(10);
+    EXPECT_EQ(crate_ear.exited.size(), 1u);
+    EXPECT_EQ(floor_ear.exited.size(), 1u);
+    ASSERT_EQ(hull_ear.exited.size(), 1u);
+    EXPECT_TRUE(hull_ear.exited[0].contacts.empty());
+}
+
+TEST_F(Contacts, TriggersEnterAndExitExactlyOnceEach) {
+    GameObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.get<BoxCollider>()->set_trigger(true);
+    auto& zone_ear = zone.add<PhysicsEar>();
+    GameObject& b = ball("Ball", {-3, 0, 0}, 0.25f);
+    auto& ball_ear = b.add<PhysicsEar>();
+    auto& rb = *b.get<RigidBody>();
+    rb.set_use_gravity(false);
+    rb.set_velocity({3, 0, 0});
+    step(100);  // crosses the 2 m zone in well under a second
+    EXPECT_EQ(zone_ear.events, (std::vector<std::string>{"trigger_enter Ball", "trigger_exit Ball"}));
+    EXPECT_EQ(ball_ear.events, (std::vector<std::string>{"trigger_enter Zone", "trigger_exit Zone"}));
+    EXPECT_NEAR(b.transform().position().x, 3.0f, 1e-3f) << "a trigger pushes nothing";
+}
+
+TEST_F(Contacts, BodyRestingInATriggerStaysInsideWhileAsleep) {
+    ground();
+    GameObject& zone = box("Zone", {0, 1, 0}, {4, 2, 4});
+    zone.get<BoxCollider>()->set_trigger(true);
+    auto& zone_ear = zone.add<PhysicsEar>();
+    GameObject& crate = box("Crate", {0, 1, 0}, {1, 1, 1});
+    crate.add<RigidBody>();
+    step(300);
+    EXPECT_TRUE(crate.get<RigidBody>()->is_sleeping());
+    EXPECT_EQ(zone_ear.events, (std::vector<std::string>{"trigger_enter Crate"}));
+}
+
+struct TunnelCase {
+    const char* target;
+};
+
+class FastBullets : public PhysicsTest, public ::testing::WithParamInterface<TunnelCase> {};
+
+TEST_P(FastBullets, DoNotPassThroughThinTargets) {
+    GameObject* target = nullptr;
+    if (std::string(GetParam().target) == "wall") {
+        target = &box("Wall", {0, 1, 5}, {4, 4, 0.1f});
+    } else {
+        target = &world.create("Zombie");
+        target->transform().set_position({0, 1, 5});
+        auto& capsule = target->add<CapsuleCollider>();
+        capsule.set_radius(0.3f);
+        capsule.set_height(1.8f);
+        target->add<RigidBody>().set_kinematic(true);
+    }
+    auto& target_ear = target->add<PhysicsEar>();
+    GameObject& bullet = ball("Bullet", {0, 1, 0}, 0.01f, 0.05f);
+    auto& rb = *bullet.get<RigidBody>();
+    rb.set_use_gravity(false);
+    rb.add_force({0, 0, 860}, ForceMode::force);  // 344 m/s after one step: 6.9 m per step
+    step(20);
+    EXPECT_LT(bullet.transform().position().z, 5.0f);
+    EXPECT_EQ(target_ear.entered.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FastBullets, ::testing::Values(TunnelCase{"wall"}, TunnelCase{"zombie"}),
+                         [](const auto& param_info) { return std::string(param_info.param.target); });
+
+TEST_F(Contacts, DestroyingBothSidesInAContactCallbackIsSafe) {
+    GameObject& floor = ground();
+    GameObject& b = ball("Ball", {0, 1, 0});
+    GameObject& other = ball("Other", {3, 3, 0});
+    auto& ear = b.add<PhysicsEar>();
+    auto& other_ear = other.add<PhysicsEar>();
+    int floor_enters = 0;
+    floor.add<PhysicsEar>().on_enter = [&](const Collision&) { ++floor_enters; };
+    ear.on_enter = [&](const Collision& c) {
+        world.destroy(b);
+        world.destroy(*c.game_object);  // the ground goes too
+        GameObject& spawned = ball("Spawned", {0, 5, 0});
+        spawned.add<PhysicsEar>();
+    };
+    Ref<GameObject> ball_ref(b), floor_ref(floor);
+    step(100);
+    EXPECT_FALSE(ball_ref);
+    EXPECT_FALSE(floor_ref);
+    EXPECT_LE(floor_enters, 1);
+    EXPECT_LT(other.transform().position().y, -1.0f) << "the ground left the simulation";
+    EXPECT_TRUE(other_ear.entered.empty());
+    EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, -1, 0}, 9.6f).has_value());
+}
+
+}  // namespace
+}  // namespace rg::test

@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <array>
+
+#include "physics_fixture.hpp"
+
+namespace rg::test {
+namespace {
+
+// Along +Z from the origin: a trigger at z 2, a Default wall at 4, an Enemy at 6, Glass at 8.
+struct Queries : PhysicsTest {
+    GameObject& trigger = box("Trigger", {0, 0, 2}, {1, 1, 0.2f});
+    GameObject& wall = box("Wall", {0, 0, 4}, {1, 1, 0.2f});
+    GameObject& enemy = box("Enemy", {0, 0, 6}, {1, 1, 0.2f});
+    GameObject& glass = box("Glass", {0, 0, 8}, {1, 1, 0.2f});
+    const LayerMask enemy_bit = layer_bit(*layer_from_name("Enemy"));
+    const LayerMask glass_bit = layer_bit(*layer_from_name("Glass"));
+
+    Queries() {
+        trigger.get<BoxCollider>()->set_trigger(true);
+        enemy.set_layer(*layer_from_name("Enemy"));
+        glass.set_layer(*layer_from_name("Glass"));
+        step(1);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    LayerMask mask;
+    bool include_triggers;
+    const char* first_hit;  // nullptr: no hit
+};
+
+class RayMasks : public Queries, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayMasks, NearestHitRespectsLayerMaskAndTriggers) {
+    const RayCase& c = GetParam();
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask, c.include_triggers);
+    if (!c.first_hit) {
+        EXPECT_FALSE(hit.has_value());
+        return;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->game_object().name(), c.first_hit);
+    EXPECT_NEAR(hit->distance, glm::length(hit->point), 1e-4f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f) << "the normal faces the ray";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, RayMasks,
+                         ::testing::Values(RayCase{"Everything", all_layers, false, "Wall"},
+                                           RayCase{"WithTriggers", all_layers, true, "Trigger"},
+                                           RayCase{"EnemiesOnly", layer_bit(8), false, "Enemy"},
+                                           RayCase{"GlassOnly", layer_bit(10), false, "Glass"},
+                                           RayCase{"NotDefault", ~layer_bit(0), false, "Enemy"},
+                                           RayCase{"NoLayers", 0u, true, nullptr}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(Queries, RayStopsAtItsMaximumDistanceAndAZeroDirectionFindsNothing) {
+    auto wall_hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(wall_hit.has_value());
+    EXPECT_NEAR(wall_hit->distance, 3.9f, 0.01f);
+    EXPECT_NEAR(wall_hit->point.z, 3.9f, 0.01f);
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 3.8f).has_value());
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 0}, 100.0f).has_value());
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, -1}, 100.0f).has_value());
+}
+
+TEST_F(Queries, RaycastAllIsSortedByDistanceAndFiltered) {
+    auto hits = physics.raycast_all({0, 0, 0}, {0, 0, 5}, 100.0f, all_layers, true);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].collider->game_object().name(), "Trigger");
+    EXPECT_EQ(hits[1].collider->game_object().name(), "Wall");
+    EXPECT_EQ(hits[2].collider->game_object().name(), "Enemy");
+    EXPECT_EQ(hits[3].collider->game_object().name(), "Glass");
+    auto solid = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, enemy_bit | glass_bit);
+    ASSERT_EQ(solid.size(), 2u);
+    EXPECT_LT(solid[0].distance, solid[1].distance);
+}
+
+TEST_F(Queries, OverlapSphereRespectsMasksAndTriggers) {
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->game_object().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(physics.overlap_sphere({0, 0, 3}, 1.5f)), (std::vector<std::string>{"Wall"}));
+    EXPECT_EQ(names(physics.overlap_sphere({0, 0, 3}, 1.5f, all_layers, true)),
+              (std::vector<std::string>{"Trigger", "Wall"}));
+    EXPECT_EQ(names(physics.overlap_sphere({0, 0, 5}, 1.5f)), (std::vector<std::string>{"Enemy", "Wall"}));
+    EXPECT_EQ(names(physics.overlap_sphere({0, 0, 5}, 1.5f, enemy_bit)), (std::vector<std::string>{"Enemy"}));
+    EXPECT_TRUE(physics.overlap_sphere({0, 5, 5}, 1.0f).empty());
+}
+
+TEST_F(Queries, PointsFindTheCollidersTheyTouch) {
+    const std::array<glm::vec3, 3> points{glm::vec3(0, 0, 4.05f), glm::vec3(0, 0, 5.0f), glm::vec3(0, 0, 7.95f)};
+    auto hit = physics.colliders_hit_by_points(points, 0.05f);
+    ASSERT_EQ(hit.size(), 2u);
+    EXPECT_EQ(hit[0]->game_object().name(), "Wall");
+    EXPECT_EQ(hit[1]->game_object().name(), "Glass");
+    EXPECT_TRUE(physics.colliders_hit_by_points(points, 0.05f, enemy_bit).empty());
+}
+
+TEST_F(Queries, RayHitsAMovingBodyAndReportsIt) {
+    GameObject& target = ball("Target", {0, 0, 1}, 0.3f);
+    target.get<RigidBody>()->set_use_gravity(false);
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit.has_value()) << "a collider added since the last step is seen";
+    EXPECT_EQ(hit->collider->game_object().name(), "Target");
+    EXPECT_EQ(hit->rigidbody(), target.get<RigidBody>());
+}
+
+TEST_F(Queries, DestroyedObjectsAreSkippedAtOnce) {
+    world.destroy(wall);
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->game_object().name(), "Enemy");
+}
+
+}  // namespace
+}  // namespace rg::test
