@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace rg {
 
 namespace {
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
 
 /// True if `inner` is `outer` or lies beneath it (both canonical).
 bool is_within(const std::filesystem::path& outer, const std::filesystem::path& inner) {
@@ -103,7 +109,9 @@ bool Assets::read_file(const std::filesystem::path& file, std::string& text, std
         error = "cannot open the file";
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    text.clear();
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         error = "cannot read the file";
         return false;

@@ -38,8 +38,8 @@ struct ClonePass {
             }
             Component& copy = to->attach(info->create(), info->type, info->hooks);
             for (const FieldInfo& field : info->fields) field.access->copy(source, copy);
-            if (const auto* b = dynamic_cast<const Behaviour*>(&source))
-                static_cast<Behaviour&>(copy).set_enabled(b->enabled());
+            if (info->is_behaviour)
+                static_cast<Behaviour&>(copy).set_enabled(static_cast<const Behaviour&>(source).enabled());
             map[static_cast<const Object*>(&source)] = static_cast<Object*>(&copy);
             cloned_components.push_back(&copy);
         }
@@ -63,6 +63,7 @@ struct ClonePass {
 std::unique_ptr<GameObject> clone_tree(const GameObject& original, ObjectRemap* map) {
     ObjectRemap own_map;
     ClonePass pass{map ? *map : own_map, {}, 0};
+    pass.map.reserve(pass.map.size() + 64);  // most templates are small; saves the first rehashes
     std::unique_ptr<GameObject> clone = pass.copy(original);
     pass.remap();
     if (pass.skipped > 0)

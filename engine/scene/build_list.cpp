@@ -37,7 +37,7 @@ BuildList parse_build_list(std::string_view text, std::string_view file) {
     if (!root.is_object()) return fail("", "expected an object, found " + json_type_name(root));
     for (const auto& [key, value] : root.items()) {
         (void)value;
-        if (key != "scenes") return fail("/" + pointer_step(key), "unknown member \"" + key + "\"");
+        if (key != "scenes") return fail(std::string("/").append(pointer_step(key)), "unknown member \"" + key + "\"");
     }
     auto scenes = root.find("scenes");
     if (scenes == root.end()) return fail("", "missing \"scenes\"");
