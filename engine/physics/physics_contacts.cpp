@@ -44,14 +44,12 @@ void tell(Collider& side, Call&& call) {
     }
 }
 
-Collision seen_from(const ContactTouch& t, bool from_first) {
+Collision seen_from(const ContactTouch& t, Collider& self, Collider& other, bool from_first) {
     Collision c;
-    Collider* self = from_first ? t.first.get() : t.second.get();
-    Collider* other = from_first ? t.second.get() : t.first.get();
-    c.collider = other;
-    c.this_collider = self;
-    c.rigidbody = other->physics_state().owner;
-    c.game_object = &other->game_object();
+    c.collider = &other;
+    c.this_collider = &self;
+    c.rigidbody = other.physics_state().owner;
+    c.game_object = &other.game_object();
     c.relative_velocity = from_first ? t.second_velocity - t.first_velocity : t.first_velocity - t.second_velocity;
     c.contacts = t.points;
     if (!from_first)
@@ -137,8 +135,10 @@ void PhysicsWorld::Impl::send_contacts() {
             });
             return;
         }
-        const Collision from_first = seen_from(t, true);
-        const Collision from_second = seen_from(t, false);
+        Collider& first = *t.first;
+        Collider& second = *t.second;
+        const Collision from_first = seen_from(t, first, second, true);
+        const Collision from_second = seen_from(t, second, first, false);
         tell(*t.first, [&](Behaviour& r) {
             if (!usable(t.second)) return;
             if (enter) r.on_collision_enter(from_first);

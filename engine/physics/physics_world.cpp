@@ -150,6 +150,7 @@ void PhysicsWorld::Impl::build_single(Collider& c) {
 
 void PhysicsWorld::Impl::apply_body_settings(PhysicsActor& a) {
     btRigidBody* rb = a.rigid();
+    if (!rb || !a.body) return;
     RigidBody& b = *a.body;
     int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b.is_kinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -253,20 +254,21 @@ void PhysicsWorld::Impl::build_body(RigidBody& b) {
     btRigidBody::btRigidBodyConstructionInfo info(b.is_kinematic() ? 0.0f : b.mass(), nullptr, a.shape.get());
     info.m_friction = 0.6f;
     info.m_startWorldTransform = to_bt(body_pos, body_rot);
-    auto rb = std::make_unique<btRigidBody>(info);
-    a.object = std::move(rb);
+    auto owned = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *owned;
+    a.object = std::move(owned);
     a.written_position = body_pos;
     a.written_rotation = body_rot;
     a.object->setUserPointer(&a);
     apply_body_settings(a);
     if (had_actor && !b.is_kinematic()) {
-        a.rigid()->setLinearVelocity(velocity);
-        a.rigid()->setAngularVelocity(spin);
+        rb.setLinearVelocity(velocity);
+        rb.setAngularVelocity(spin);
     }
     b.physics_state().actor = &a;
     add_to_world(a);
     // add_to_world reapplies world gravity to bodies without the flag; keep ours.
-    a.rigid()->setGravity(b.use_gravity() ? world.getGravity() : btVector3(0, 0, 0));
+    rb.setGravity(b.use_gravity() ? world.getGravity() : btVector3(0, 0, 0));
     actors.push_back(std::move(actor));
 }
 
