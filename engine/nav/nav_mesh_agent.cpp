@@ -41,6 +41,11 @@ void NavMeshAgent::on_disable() {
 }
 
 bool NavMeshAgent::set_destination(glm::vec3 destination) {
+    // The NavigationWorld may have been added after this agent was enabled.
+    if (!world_ && is_active_and_enabled()) {
+        world_ = engine().system<NavigationWorld>();
+        if (world_) world_->add_agent(*this);
+    }
     return world_ && world_->request_destination(*this, destination);
 }
 

@@ -17,6 +17,13 @@
 /// animation, say) and calls `complete_off_mesh_link()`, which puts the agent at the link's
 /// end and walks on to the destination.
 ///
+/// A destination set while the agent already stands within Detour's trigger range of a link
+/// (about 2.25 radii) may be crossed by the crowd itself, at Detour's pace and without
+/// on_off_mesh_link() turning true; a warp during such a crossing lands when it ends.
+///
+/// An agent enabled before the engine had a NavigationWorld logs one warning and joins the
+/// crowd on its first set_destination.
+///
 /// With `update_position` off the agent still simulates but leaves the transform alone;
 /// `next_position()` is where the simulation has it. A game that moves the object itself
 /// makes the agent follow with `set_next_position(transform().position())` (the agent slides
@@ -88,7 +95,8 @@ public:
     /// The velocity the agent wants toward its path before avoidance.
     glm::vec3 desired_velocity() const { return desired_velocity_; }
     /// Distance left along the path to the destination (or to the path's end if partial),
-    /// metres; 0 with no path.
+    /// metres, as of the last step. On arrival it keeps the distance it stopped at (at most
+    /// about stopping_distance); reset_path sets it to 0.
     float remaining_distance() const { return remaining_distance_; }
 
     /// True while on a jump link: crossing it (auto) or waiting at its start for the game.

@@ -205,3 +205,97 @@ TEST(NavAgentNoWorld, AnAgentWithoutANavigationWorldWarnsOnceAndStays) {
 
 }  // namespace
 }  // namespace rg
+
+namespace rg {
+namespace {
+
+class NavAgentPlacement : public ::testing::Test, public nav_test::NavFixture {
+protected:
+    void SetUp() override {
+        NavBuildInput in;
+        nav_test::add_floor(in);
+        ASSERT_TRUE(nav.bake(in).ok);
+    }
+};
+
+TEST_F(NavAgentPlacement, ObjectSitsBaseOffsetAboveTheMeshPoint) {
+    GameObject& o = engine.world().create("Tall");
+    o.transform().set_position({-5, 1.0f, -5});
+    NavMeshAgent& agent = o.add<NavMeshAgent>();
+    agent.base_offset = 1.0f;
+    ASSERT_TRUE(agent.set_destination({5, 0, -5}));
+    engine.run_frames(30);
+    EXPECT_NEAR(o.transform().position().y - agent.next_position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(agent.next_position().y, 0.0f, 0.25f);
+}
+
+TEST_F(NavAgentPlacement, WithRotationUpdatesOffTheObjectKeepsFacing) {
+    NavMeshAgent& agent = spawn({-5, 0, -5});
+    agent.update_rotation = false;
+    ASSERT_TRUE(agent.set_destination({5, 0, -5}));
+    engine.run_frames(60);
+    EXPECT_GT(agent.transform().position().x, -4.0f);
+    EXPECT_NEAR(agent.transform().forward().z, 1.0f, 1e-5f);
+}
+
+TEST(NavAgentCrowd, AgentsBeyondTheCrowdsCapacityWarnAndStay) {
+    Engine engine;
+    register_nav_types(engine.types());
+    NavigationWorld& nav = engine.add_system<NavigationWorld>(engine, 2);
+    NavBuildInput in;
+    nav_test::add_floor(in);
+    ASSERT_TRUE(nav.bake(in).ok);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = engine.world().create("Z" + std::to_string(i));
+        o.transform().set_position({-5.0f + 2.0f * static_cast<float>(i), 0, -5});
+        agents.push_back(&o.add<NavMeshAgent>());
+    }
+    EXPECT_EQ(engine.log().count(LogLevel::warning), 1u);
+    EXPECT_TRUE(agents[0]->set_destination({-3, 0, 5}));
+    EXPECT_FALSE(agents[2]->set_destination({-1, 0, 5}));
+    engine.run_frames(30);
+    EXPECT_EQ(agents[2]->transform().position(), glm::vec3(-1, 0, -5));
+}
+
+TEST(NavAgentLateWorld, AgentEnabledBeforeTheWorldJoinsOnItsFirstDestination) {
+    Engine engine;
+    register_nav_types(engine.types());
+    GameObject& o = engine.world().create("Early");
+    o.transform().set_position({-5, 0, -5});
+    NavMeshAgent& agent = o.add<NavMeshAgent>();
+    NavigationWorld& nav = engine.add_system<NavigationWorld>(engine);
+    NavBuildInput in;
+    nav_test::add_floor(in);
+    ASSERT_TRUE(nav.bake(in).ok);
+    EXPECT_TRUE(agent.set_destination({5, 0, -5}));
+    EXPECT_EQ(nav.agent_count(), 1);
+    engine.run_frames(30);
+    EXPECT_GT(o.transform().position().x, -4.5f);
+}
+
+TEST(NavAgentScenes, LeavingTheSceneDropsTheMeshAndAgentsStay) {
+    nav_test::NavFixture f;
+    NavBuildInput in;
+    nav_test::add_floor(in);
+    ASSERT_TRUE(f.nav.bake(in).ok);
+    NavMeshAgent& agent = f.spawn({-5, 0, -5});
+    ASSERT_TRUE(agent.set_destination({5, 0, -5}));
+    f.engine.world().keep_across_loads(agent.game_object());
+    f.engine.run_frames(10);
+    f.engine.notify_scene_unloading();
+    f.engine.world().unload_scene();
+    f.engine.notify_scene_loaded();
+    EXPECT_FALSE(f.nav.has_mesh());
+    const glm::vec3 held = agent.transform().position();
+    f.engine.run_frames(10);
+    EXPECT_EQ(agent.transform().position(), held);
+    EXPECT_FALSE(agent.set_destination({5, 0, -5}));
+    // The next scene's bake puts it back on a mesh, and it heads on.
+    ASSERT_TRUE(f.nav.bake(in).ok);
+    f.run_until([&] { return !agent.has_path() && !agent.path_pending(); });
+    EXPECT_LT(distance_2d(agent.transform().position(), {5, 0, -5}), 0.1f);
+}
+
+}  // namespace
+}  // namespace rg
