@@ -17,8 +17,22 @@ MessageArg to_message(const ClipEventArg& arg) {
 }
 }  // namespace
 
+namespace {
+/// Per engine: whether the missing system was already told (one line, not one per object).
+struct AnimSetupNotes {
+    bool missing_system_told = false;
+};
+}  // namespace
+
 void Animated::on_enable() {
-    if (auto* system = engine().system<AnimationSystem>()) system->add(*this);
+    if (auto* system = engine().system<AnimationSystem>()) {
+        system->add(*this);
+        return;
+    }
+    auto& notes = engine().shared<AnimSetupNotes>();
+    if (notes.missing_system_told) return;
+    notes.missing_system_told = true;
+    engine().log().warning(label() + ": no AnimationSystem, so nothing animates (add one at start-up)");
 }
 
 void Animated::on_disable() {

@@ -29,6 +29,7 @@ bool declares_on_animator_move(const GameObject& o) {
 
 void Animator::set_controller(ControllerHandle controller) {
     controller_ = std::move(controller);
+    bound_ = controller_.get();
     values_.clear();
     layers_.clear();
     delta_position_ = glm::vec3(0.0f);
@@ -51,6 +52,7 @@ void Animator::set_controller(ControllerHandle controller) {
 }
 
 int Animator::parameter(std::string_view name, ParameterType type, const char* label_text) {
+    sync();
     const int index = controller_ ? controller_->find_parameter(name) : -1;
     if (index >= 0 && controller_->parameters[static_cast<std::size_t>(index)].type == type) return index;
     const std::string n(name);
@@ -111,6 +113,7 @@ bool Animator::in_transition(int layer) const {
 }
 
 void Animator::set_layer_weight(int layer, float weight) {
+    sync();
     if (!layer_ok(layer)) {
         warn_once("layer " + std::to_string(layer), label() + ": no layer " + std::to_string(layer));
         return;
@@ -123,6 +126,7 @@ float Animator::layer_weight(int layer) const {
 }
 
 void Animator::play(std::string_view state_name, int layer) {
+    sync();
     const int state = layer_ok(layer) ? controller_->layers[static_cast<std::size_t>(layer)].find_state(state_name) : -1;
     if (state < 0) {
         const std::string n(state_name);
@@ -194,6 +198,7 @@ void Animator::take_transitions(int layer) {
 }
 
 void Animator::advance(float seconds) {
+    sync();
     if (!controller_ || layers_.empty()) return;
     const double step = double(seconds) * double(std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f);
     std::vector<ClipHandle> keep;  // event handlers may swap the controller; its clips stay alive
@@ -257,6 +262,7 @@ void Animator::hand_over_root_motion(const RootMotion& root) {
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("speed", &Animator::speed).min(0).doc("multiplier of every layer's time");
     t.field("apply_root_motion", &Animator::apply_root_motion).doc("move the object by its clips' root motion");
+    t.field("controller", &Animator::controller_).doc("the state machine; clones share it");
     t.method("SetTrigger", &Animator::SetTrigger);
     t.method("Play", &Animator::Play);
 }

@@ -25,6 +25,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/animated.hpp"
+#include "engine/anim/asset_fields.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/clip_playback.hpp"
 #include "engine/reflect/type_registry.hpp"
@@ -39,6 +40,7 @@ public:
     bool apply_root_motion = true;
 
     /// Starts the controller from its default states and parameter defaults (null: stops).
+    /// A clone starts its copy of the controller the same way, when first used.
     void set_controller(ControllerHandle controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
@@ -89,7 +91,14 @@ private:
     std::string_view kind() const override { return "Animator"; }
     /// Index of a parameter of this type, or -1 after one warning per name.
     int parameter(std::string_view name, ParameterType type, const char* type_label);
-    bool layer_ok(int layer) const { return controller_ && layer >= 0 && layer < static_cast<int>(layers_.size()); }
+    bool layer_ok(int layer) const {
+        return controller_ && bound_ == controller_.get() && layer >= 0 && layer < static_cast<int>(layers_.size());
+    }
+    /// Rebuilds the running state if the controller was swapped behind our back (a clone
+    /// copies the field, not the running state).
+    void sync() {
+        if (bound_ != controller_.get()) set_controller(controller_);
+    }
     float state_speed(int layer, int state) const;
     bool holds(const AnimatorCondition& c) const;
     void take_transitions(int layer);
@@ -99,6 +108,7 @@ private:
     void Play(std::string state_name) { play(state_name); }
 
     ControllerHandle controller_;
+    const AnimatorController* bound_ = nullptr;
     std::vector<Value> values_;
     std::vector<LayerRun> layers_;
     glm::vec3 delta_position_{0.0f};

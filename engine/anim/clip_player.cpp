@@ -5,7 +5,7 @@ namespace rg {
 void ClipPlayer::add_clip(ClipHandle clip) {
     if (!clip) return;
     for (auto& c : clips_)
-        if (c->name == clip->name) {
+        if (c && c->name == clip->name) {
             c = std::move(clip);
             return;
         }
@@ -14,7 +14,7 @@ void ClipPlayer::add_clip(ClipHandle clip) {
 
 void ClipPlayer::play(std::string_view clip_name) {
     for (const auto& c : clips_)
-        if (c->name == clip_name) {
+        if (c && c->name == clip_name) {
             play(clip_name, c->loop);
             return;
         }
@@ -23,7 +23,7 @@ void ClipPlayer::play(std::string_view clip_name) {
 
 void ClipPlayer::play(std::string_view clip_name, bool loop) {
     for (const auto& c : clips_)
-        if (c->name == clip_name) {
+        if (c && c->name == clip_name) {
             playback_.restart(c);
             playback_.set_loop(loop);
             current_name_ = c->name;
@@ -57,6 +57,7 @@ void ClipPlayer::advance(float seconds) {
 void ClipPlayer::describe(TypeBuilder<ClipPlayer>& t) {
     t.field("speed", &ClipPlayer::speed).min(0).doc("multiplier of clip time");
     t.field("autoplay", &ClipPlayer::autoplay).doc("clip to play when the behaviour starts");
+    t.field("clips", &ClipPlayer::clips_).doc("the clips this player knows by name; clones share them");
     t.method("Play", &ClipPlayer::Play);
     t.method("Stop", &ClipPlayer::Stop);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/animated.hpp"
+#include "engine/anim/asset_fields.hpp"
 #include "engine/anim/clip_playback.hpp"
 #include "engine/reflect/type_registry.hpp"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_fixture.hpp"
+#include "engine/content/instantiate.hpp"
 
 namespace rg::test {
 namespace {
@@ -282,6 +283,36 @@ TEST_F(RootMotionCase, OnAnimatorMoveReceiverTakesTheMotionInstead) {
     EXPECT_EQ(mover.calls, 30);
     EXPECT_NEAR(mover.last_delta.z, 0.02f, 1e-5f);
     EXPECT_EQ(zombie.transform().position(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+TEST_F(AnimatorStates, CloneSharesTheControllerAndRunsItsOwnStates) {
+    base.add_transition("Idle", "Walk").when(walk, ConditionTest::is_true);
+    Animator& original = start();
+    frame();
+    GameObject& copy = instantiate(zombie);
+    Animator* cloned = copy.get<Animator>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->controller(), original.controller());
+    cloned->set_bool("Walk", true);
+    frame();
+    EXPECT_TRUE(cloned->is_in_state(0, "Walk"));
+    EXPECT_TRUE(original.is_in_state(0, "Idle"));
+    EXPECT_FLOAT_EQ(copy.transform().local_position().y, 1.0f);
+}
+
+TEST(AnimationSetup, AnimatorsWithoutTheSystemSayItOnce) {
+    Engine engine;
+    register_anim_types(engine.types());
+    engine.world().create("A").add<Animator>();
+    engine.world().create("B").add<ClipPlayer>();
+    EXPECT_EQ(engine.log().texts(LogLevel::warning),
+              std::vector<std::string>{"Animator on 'A': no AnimationSystem, so nothing animates (add one at start-up)"});
 }
 
 }  // namespace
