@@ -116,6 +116,7 @@ struct PhysicsWorld::Impl {
     void add_to_world(PhysicsActor& a);
     void apply_body_settings(PhysicsActor& a);
     void sync_before_step();
+    void follow_animated_parts(PhysicsActor& a, const glm::vec3& body_pos, const glm::quat& body_rot);
     void sync_after_step();
     RigidBody* resolve_owner(const Collider& c) const;
     void mark_body(RigidBody& b);

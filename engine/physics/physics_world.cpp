@@ -300,6 +300,25 @@ void PhysicsWorld::Impl::flush() {
     // Triggers on a rebuilt body keep pointing at it; nothing else to redo.
 }
 
+// Kinematic bodies are often animated characters: their hit boxes on bones move relative to
+// the body, so each part is placed from its own transform every step.
+void PhysicsWorld::Impl::follow_animated_parts(PhysicsActor& a, const glm::vec3& body_pos, const glm::quat& body_rot) {
+    auto* compound = static_cast<btCompoundShape*>(a.shape.get());
+    const glm::quat body_inv = glm::inverse(body_rot);
+    bool moved = false;
+    for (std::size_t i = 0; i < a.colliders.size(); ++i) {
+        Collider& c = *a.colliders[i];
+        Transform& ct = c.transform();
+        const glm::vec3 local_pos = body_inv * (ct.transform_point(c.center()) - body_pos);
+        const glm::quat local_rot = body_inv * ct.rotation();
+        const btTransform& now = compound->getChildTransform(static_cast<int>(i));
+        if (!differs(to_glm(now.getOrigin()), local_pos) && !differs(to_glm(now.getRotation()), local_rot)) continue;
+        compound->updateChildTransform(static_cast<int>(i), to_bt(local_pos, local_rot), false);
+        moved = true;
+    }
+    if (moved) compound->recalculateLocalAabb();
+}
+
 void PhysicsWorld::Impl::sync_before_step() {
     for (auto& actor : actors) {
         PhysicsActor& a = *actor;
@@ -319,6 +338,7 @@ void PhysicsWorld::Impl::sync_before_step() {
             a.velocity_before_step = to_glm(rb->getLinearVelocity());
             if (a.body->is_kinematic()) {
                 rb->setWorldTransform(to_bt(p, q));
+                if (a.compound) follow_animated_parts(a, p, q);
             } else if (differs(p, a.written_position) || differs(q, a.written_rotation)) {
                 // Game code moved a dynamic body's transform: a teleport.
                 rb->setWorldTransform(to_bt(p, q));

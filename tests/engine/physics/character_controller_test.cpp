@@ -64,3 +64,21 @@ TEST_F(Walker, IsHitByRaysButIgnoresItselfWhenMoving) {
 
 }  // namespace
 }  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+TEST_F(Walker, WalkingIntoATriggerReportsItOnBothSides) {
+    GameObject& pickup = box("Pickup", {0, 0.5f, 2}, {1, 1, 1});
+    pickup.get<BoxCollider>()->set_trigger(true);
+    auto& pickup_ear = pickup.add<PhysicsEar>();
+    auto& player_ear = player.add<PhysicsEar>();
+    walk({0, 0, 0}, 30);
+    walk({0, 0, 3}, 100);
+    EXPECT_GT(player.transform().position().z, 4.0f) << "walked through it";
+    EXPECT_EQ(pickup_ear.events, (std::vector<std::string>{"trigger_enter Player", "trigger_exit Player"}));
+    EXPECT_EQ(player_ear.events, (std::vector<std::string>{"trigger_enter Pickup", "trigger_exit Pickup"}));
+}
+
+}  // namespace
+}  // namespace rg::test

@@ -134,3 +134,27 @@ TEST_F(Contacts, DestroyingBothSidesInAContactCallbackIsSafe) {
 
 }  // namespace
 }  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+TEST_F(Contacts, TriggerCarriedByABodyReportsWhatItSweepsThrough) {
+    box("Pillar", {0, 0, 3}, {0.5f, 3, 0.5f});
+    GameObject& car = ball("Car", {0, 0, 0}, 0.1f);
+    auto& rb = *car.get<RigidBody>();
+    rb.set_use_gravity(false);
+    GameObject& sensor = box("Sensor", {1.0f, 0, 0}, {0.5f, 0.5f, 0.5f}, &car);
+    sensor.get<BoxCollider>()->set_trigger(true);
+    auto& car_ear = car.add<PhysicsEar>();
+    step(1);
+    EXPECT_EQ(sensor.get<BoxCollider>()->attached_rigidbody(), &rb);
+    car.transform().set_position({-1.0f, 0, 3});  // the sensor now overlaps the pillar
+    step(2);
+    EXPECT_EQ(car_ear.events, (std::vector<std::string>{"trigger_enter Pillar"}));
+    car.transform().set_position({-1.0f, 0, 10});
+    step(2);
+    EXPECT_EQ(car_ear.events, (std::vector<std::string>{"trigger_enter Pillar", "trigger_exit Pillar"}));
+}
+
+}  // namespace
+}  // namespace rg::test

@@ -118,3 +118,69 @@ TEST_F(Queries, DestroyedObjectsAreSkippedAtOnce) {
 
 }  // namespace
 }  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+// A zombie: one kinematic body with a torso and a head collider on child objects.
+struct HitBoxes : PhysicsTest {
+    GameObject& zombie = world.create("Zombie");
+    GameObject& torso = box("Torso", {0, 1, 5}, {0.6f, 1, 0.4f}, &zombie);
+    GameObject& head = world.create("Head", &zombie);
+
+    HitBoxes() {
+        zombie.transform().set_position({0, 0, 5});
+        torso.transform().set_position({0, 1, 5});
+        head.transform().set_position({0, 1.75f, 5});
+        head.add<SphereCollider>().set_radius(0.2f);
+        zombie.add<RigidBody>().set_kinematic(true);
+        zombie.set_layer(8);
+        step(1);
+    }
+};
+
+TEST_F(HitBoxes, RayNamesTheChildColliderItHit) {
+    auto to_head = physics.raycast({0, 1.75f, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(to_head.has_value());
+    EXPECT_EQ(to_head->collider, head.get<SphereCollider>());
+    EXPECT_EQ(to_head->rigidbody(), zombie.get<RigidBody>());
+    auto to_torso = physics.raycast({0, 1, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(to_torso.has_value());
+    EXPECT_EQ(to_torso->collider, torso.get<BoxCollider>());
+    auto all = physics.overlap_sphere({0, 1.4f, 5}, 0.5f);
+    EXPECT_EQ(all.size(), 2u);
+}
+
+TEST_F(HitBoxes, ChildCollidersFollowTheBodyWhenItMoves) {
+    zombie.get<RigidBody>()->move_position({3, 0, 5});
+    step(1);
+    auto hit = physics.raycast({3, 1.75f, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, head.get<SphereCollider>());
+    EXPECT_FALSE(physics.raycast({0, 1.75f, 0}, {0, 0, 1}, 20.0f).has_value());
+}
+
+TEST_F(HitBoxes, AnimatedChildCollidersOfAKinematicBodyFollowTheirBones) {
+    head.transform().set_position({0.5f, 1.6f, 5});  // the head sways, the body stays
+    step(1);
+    auto hit = physics.raycast({0.5f, 1.6f, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, head.get<SphereCollider>());
+    EXPECT_FALSE(physics.raycast({0, 1.85f, 0}, {0, 0, 1}, 20.0f).has_value());
+}
+
+TEST_F(HitBoxes, ColliderAddedLaterJoinsTheBodyAndRemovingTheBodyLeavesStaticColliders) {
+    GameObject& arm = box("Arm", {0.5f, 1.2f, 5}, {0.2f, 0.6f, 0.2f}, &zombie);
+    EXPECT_EQ(arm.get<BoxCollider>()->attached_rigidbody(), zombie.get<RigidBody>());
+    EXPECT_EQ(physics.simulated_object_count(), 1u);
+    world.destroy(*zombie.get<RigidBody>());
+    step(1);
+    EXPECT_EQ(arm.get<BoxCollider>()->attached_rigidbody(), nullptr);
+    EXPECT_EQ(physics.simulated_object_count(), 3u) << "three static colliders now";
+    auto hit = physics.raycast({0, 1.75f, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, head.get<SphereCollider>());
+}
+
+}  // namespace
+}  // namespace rg::test
