@@ -70,8 +70,10 @@ void ClipPlayback::advance(double seconds, std::vector<const ClipEvent*>& fired,
                 continue;
             }
             double pass = std::max(0.0, std::floor((after - at) / len));
-            while (at + pass * len <= after) pass += 1.0;
-            for (; at + pass * len <= upto && due.size() < max_events_per_advance; pass += 1.0)
+            // Bounded: with a tiny length and a long run, pass + 1 can round back to pass.
+            for (int nudge = 0; nudge < 4 && at + pass * len <= after; ++nudge) pass += 1.0;
+            if (at + pass * len <= after) continue;
+            for (std::size_t n = 0; n < max_events_per_advance && at + pass * len <= upto; ++n, pass += 1.0)
                 due.emplace_back(at + pass * len, &e);
         }
         std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

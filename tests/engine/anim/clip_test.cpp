@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"PausedBySpeedOnTheEvent", 1, false, 0.5f, 1.0 / 60, 30, Pause::speed, 100, 1},
                       EventCase{"PausedBySpeedBeforeTheEvent", 1, false, 0.5f, 1.0 / 60, 29, Pause::speed, 100, 0},
                       EventCase{"PausedByTimeScaleOnTheEvent", 1, true, 0.5f, 1.0 / 60, 30, Pause::time_scale, 100, 1},
-                      EventCase{"StartEventWhilePausedFromTheStart", 1, false, 0.0f, 1.0 / 60, 0, Pause::speed, 50, 1}),
+                      EventCase{"StartEventWhilePausedFromTheStart", 1, false, 0.0f, 1.0 / 60, 0, Pause::speed, 50, 1},
+                      EventCase{"TinyLoopIsCappedPerFrame", 1e-6f, true, 0.0f, 0.3, 1, Pause::none, 0, 256},
+                      EventCase{"ImpossiblyShortLoopNeitherHangsNorFloods", 1e-30f, true, 0.0f, 0.3, 3, Pause::none, 0, 256}),
     [](const ::testing::TestParamInfo<EventCase>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
