@@ -36,6 +36,11 @@ BakedMeshData bake_mesh_data(const NavBuildInput& input) {
     if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f) || !(s.agent_radius > 0.0f) || !(s.agent_height > 0.0f))
         return failure("cell sizes and agent dimensions must be positive");
 
+    for (std::size_t i = 0; i < input.vertices().size(); ++i)
+        if (!std::isfinite(input.vertices()[i])) return failure("vertex " + std::to_string(i / 3) + " is not finite");
+    for (const NavLink& l : input.links())
+        if (!std::isfinite(l.start.x + l.start.y + l.start.z + l.end.x + l.end.y + l.end.z + l.radius))
+            return failure("link " + std::to_string(l.id) + " has a coordinate that is not finite");
     const float* verts = input.vertices().data();
     const int vert_count = static_cast<int>(input.vertices().size() / 3);
     const int* tris = input.indices().data();

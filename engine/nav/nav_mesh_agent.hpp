@@ -53,7 +53,7 @@ public:
     float angular_speed = 360.0f;
     /// The agent stops once its remaining distance is at most this, metres [Limit: >= 0].
     float stopping_distance = 0.0f;
-    /// Radius for avoidance and for keeping off walls, metres [Limit: > 0, at most the
+    /// Radius for avoidance and for keeping off walls, metres [Limit: 0.05 to the
     /// NavigationWorld's max_agent_radius].
     float radius = 0.4f;
     /// Height, metres [Limit: > 0].

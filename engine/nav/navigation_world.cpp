@@ -29,6 +29,7 @@ constexpr float arrive_epsilon = 0.05f;
 const float* as_floats(const glm::vec3& v) { return &v.x; }
 glm::vec3 to_vec3(const float* f) { return {f[0], f[1], f[2]}; }
 float distance_2d(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -178,14 +179,16 @@ void NavigationWorld::rebuild_crowd() {
 
 namespace {
 
-dtCrowdAgentParams crowd_params(const NavMeshAgent& a) {
+/// The agent's settings as the crowd takes them: out-of-range values are clamped into range
+/// (the crowd's sampling divides by radius and speed).
+dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius) {
     dtCrowdAgentParams p{};
-    p.radius = a.radius;
-    p.height = a.height;
-    p.maxAcceleration = a.acceleration;
-    p.maxSpeed = a.is_stopped() ? 0.0f : a.speed;
-    p.collisionQueryRange = a.radius * 12.0f;
-    p.pathOptimizationRange = a.radius * 30.0f;
+    p.radius = std::clamp(std::isfinite(a.radius) ? a.radius : 0.4f, 0.05f, max_radius);
+    p.height = std::max(std::isfinite(a.height) ? a.height : 2.0f, 0.1f);
+    p.maxAcceleration = std::max(std::isfinite(a.acceleration) ? a.acceleration : 0.0f, 0.0f);
+    p.maxSpeed = a.is_stopped() || !std::isfinite(a.speed) ? 0.0f : std::max(a.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     // A stopped agent steers nowhere; sampling avoidance velocities for it is wasted work.
@@ -204,9 +207,13 @@ void NavigationWorld::add_agent(NavMeshAgent& agent) {
     }
     agent.has_path_ = false;
     agent.path_pending_ = false;
+    if (agent.radius > max_agent_radius_)
+        engine_.log().warning("NavMeshAgent on '" + agent.game_object().name() + "': radius " +
+                              std::to_string(agent.radius) + " is above the crowd's largest (" +
+                              std::to_string(max_agent_radius_) + "); using that");
     if (!impl_->crowd) return;
     const glm::vec3 at = agent.transform().position() - glm::vec3(0.0f, agent.base_offset, 0.0f);
-    const dtCrowdAgentParams params = crowd_params(agent);
+    const dtCrowdAgentParams params = crowd_params(agent, max_agent_radius_);
     const int index = impl_->crowd->addAgent(as_floats(at), &params);
     if (index < 0) {
         engine_.log().warning("NavMeshAgent on '" + agent.game_object().name() + "': the crowd is full (" +
@@ -238,7 +245,7 @@ void NavigationWorld::remove_agent(NavMeshAgent& agent) {
 }
 
 bool NavigationWorld::request_destination(NavMeshAgent& agent, glm::vec3 destination) {
-    if (!impl_->crowd || agent.crowd_index_ < 0) return false;
+    if (!impl_->crowd || agent.crowd_index_ < 0 || !finite(destination)) return false;
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.crowd_index_);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) return false;
     dtPolyRef ref = 0;
@@ -268,7 +275,7 @@ void NavigationWorld::clear_destination(NavMeshAgent& agent) {
 }
 
 bool NavigationWorld::place_agent(NavMeshAgent& agent, glm::vec3 position, bool keep_destination) {
-    if (!impl_->crowd || agent.crowd_index_ < 0) return false;
+    if (!impl_->crowd || agent.crowd_index_ < 0 || !finite(position)) return false;
     dtPolyRef ref = 0;
     glm::vec3 nearest = position;
     impl_->query->findNearestPoly(as_floats(position), impl_->crowd->getQueryExtents(), &impl_->filter, &ref, &nearest.x);
@@ -298,7 +305,7 @@ bool NavigationWorld::place_agent(NavMeshAgent& agent, glm::vec3 position, bool 
 }
 
 bool NavigationWorld::move_agent_along_surface(NavMeshAgent& agent, glm::vec3 position) {
-    if (!impl_->crowd || agent.crowd_index_ < 0) return false;
+    if (!impl_->crowd || agent.crowd_index_ < 0 || !finite(position)) return false;
     dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.crowd_index_);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     ag->corridor.movePosition(as_floats(position), impl_->query, &impl_->filter);
@@ -316,7 +323,7 @@ void NavigationWorld::complete_link(NavMeshAgent& agent) {
 }
 
 std::optional<glm::vec3> NavigationWorld::sample_position(glm::vec3 point, float max_distance) const {
-    if (!impl_->query || !(max_distance >= 0.0f)) return std::nullopt;
+    if (!impl_->query || !(max_distance >= 0.0f) || !std::isfinite(max_distance) || !finite(point)) return std::nullopt;
     const glm::vec3 extents(max_distance);
     dtPolyRef ref = 0;
     glm::vec3 nearest = point;
@@ -326,7 +333,7 @@ std::optional<glm::vec3> NavigationWorld::sample_position(glm::vec3 point, float
 }
 
 std::optional<NavRaycastHit> NavigationWorld::raycast(glm::vec3 from, glm::vec3 to) const {
-    if (!impl_->query) return std::nullopt;
+    if (!impl_->query || !finite(from) || !finite(to)) return std::nullopt;
     const glm::vec3 extents(1.0f, 1.0f, 1.0f);
     dtPolyRef start_ref = 0;
     glm::vec3 start = from;
@@ -363,7 +370,7 @@ void NavigationWorld::after_update() {
         const float max_speed = a->stopped_ ? 0.0f : a->speed;
         if (max_speed != a->applied_max_speed_ || a->acceleration != a->applied_acceleration_ ||
             a->radius != a->applied_radius_ || a->height != a->applied_height_) {
-            const dtCrowdAgentParams params = crowd_params(*a);
+            const dtCrowdAgentParams params = crowd_params(*a, max_agent_radius_);
             crowd.updateAgentParameters(a->crowd_index_, &params);
             a->applied_max_speed_ = max_speed;
             a->applied_acceleration_ = a->acceleration;
@@ -401,7 +408,7 @@ void NavigationWorld::step_agent(NavMeshAgent& agent, float dt) {
 
     dtCrowdAgent* ag = crowd.getEditableAgent(index);
     if (agent.velocity_override_) {
-        if (ag->state == DT_CROWDAGENT_STATE_WALKING) {
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING && finite(*agent.velocity_override_)) {
             const glm::vec3 v = *agent.velocity_override_;
             const glm::vec3 target = agent.next_position_ + v * dt;
             ag->corridor.movePosition(as_floats(target), impl_->query, &impl_->filter);

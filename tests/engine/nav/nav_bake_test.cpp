@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -214,6 +215,82 @@ TEST(NavCache, UnwritableCacheFolderStillGivesAMesh) {
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(f.nav.has_mesh());
     EXPECT_EQ(f.engine.log().count(LogLevel::warning), 1u);
+}
+
+}  // namespace
+}  // namespace rg
+
+namespace rg {
+namespace {
+
+TEST(NavBakeBadInput, GeometryThatCannotMakeAMeshFailsWithAReason) {
+    struct Case {
+        const char* what;
+        std::function<void(NavBuildInput&)> make;
+        const char* reason;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"nothing", [](NavBuildInput&) {}, "no geometry"},
+        {"a vertex not a number", [nan](NavBuildInput& in) { in.add_box({nan, 0, 0}, {1, 1, 1}); }, "not finite"},
+        {"only walls", [](NavBuildInput& in) {
+             const std::vector<glm::vec3> v = {{0, 0, 0}, {3, 0, 3}, {3, 3, 3}};  // upright, on x = z
+             const std::vector<std::uint32_t> i = {0, 1, 2};
+             in.add_triangles(v, i);
+         }, "nothing walkable"},
+        {"cells of no size", [](NavBuildInput& in) {
+             nav_test::add_floor(in);
+             in.settings.cell_size = 0.0f;
+         }, "positive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav_test::NavFixture f;
+        NavBuildInput in;
+        c.make(in);
+        const NavBakeResult r = f.nav.bake(in);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        EXPECT_FALSE(f.nav.has_mesh());
+        EXPECT_EQ(f.engine.log().count(LogLevel::warning), 1u);
+    }
+}
+
+TEST(NavBakeBadInput, NonFiniteRequestsAreRefusedAndTheCrowdStaysSound) {
+    nav_test::NavFixture f;
+    NavBuildInput in;
+    nav_test::add_floor(in);
+    ASSERT_TRUE(f.nav.bake(in).ok);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    NavMeshAgent& agent = f.spawn({-5, 0, -5});
+    EXPECT_FALSE(agent.set_destination({nan, 0, 0}));
+    EXPECT_FALSE(agent.warp({0, nan, 0}));
+    agent.set_velocity({nan, 0, 0});
+    agent.set_next_position({nan, 0, 0});
+    EXPECT_FALSE(f.nav.sample_position({nan, 0, 0}, 1.0f).has_value());
+    EXPECT_FALSE(f.nav.raycast({0, 0, 0}, {nan, 0, 0}).has_value());
+    f.engine.run_frames(5);
+    EXPECT_TRUE(std::isfinite(agent.transform().position().x));
+    ASSERT_TRUE(agent.set_destination({5, 0, -5}));
+    f.run_until([&] { return !agent.has_path(); });
+    EXPECT_LT(distance_2d(agent.transform().position(), {5, 0, -5}), 0.1f);
+}
+
+TEST(NavBakeBadInput, OversizedAgentRadiusWarnsOnceAndIsClamped) {
+    nav_test::NavFixture f;
+    NavBuildInput in;
+    nav_test::add_floor(in);
+    ASSERT_TRUE(f.nav.bake(in).ok);
+    GameObject& o = f.engine.world().create("Brute");
+    o.transform().set_position({-5, 0, -5});
+    o.set_active(false);
+    NavMeshAgent& agent = o.add<NavMeshAgent>();
+    agent.radius = 50.0f;
+    o.set_active(true);
+    EXPECT_EQ(f.engine.log().count(LogLevel::warning), 1u);
+    ASSERT_TRUE(agent.set_destination({5, 0, -5}));
+    f.engine.run_frames(30);
+    EXPECT_GT(o.transform().position().x, -4.5f);
 }
 
 }  // namespace
