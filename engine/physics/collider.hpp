@@ -1,7 +1,8 @@
 #pragma once
 /// Colliders: the shapes physics sees. A collider belongs to the nearest enabled RigidBody on
 /// its object or above it (the body's shape is the compound of all of them); a collider with no
-/// body is static level geometry. Every shape is scaled by its object's lossy scale.
+/// body is static level geometry. Every shape is scaled by its object's lossy scale, read when
+/// the shape is built (on enable, or when one of its settings changes).
 ///
 /// The collider's layer and tag are its game object's. Disabling the collider (set_enabled)
 /// or its object takes it out of the physics world; shape edits made in code take effect at

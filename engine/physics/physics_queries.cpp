@@ -164,6 +164,28 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const glm::vec3& origin, const
     return cast(*this, origin, direction, max_distance, layer_mask, include_triggers, true);
 }
 
+std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                    float max_distance, LayerMask layer_mask) {
+    flush_changes();
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f) || !(radius > 0.0f) || !std::isfinite(len)) return std::nullopt;
+    const float distance = std::min(max_distance, longest_ray);
+    const glm::vec3 dir = direction / len;
+    btSphereShape sphere(radius);
+    const btTransform a(btQuaternion::getIdentity(), to_bt(origin));
+    const btTransform b(btQuaternion::getIdentity(), to_bt(origin + dir * distance));
+    SweepCollector sc(a.getOrigin(), b.getOrigin());
+    sc.filter = {layer_mask, false, nullptr};
+    impl_->world.convexSweepTest(&sphere, a, b, sc);
+    if (!sc.hasHit() || !sc.hit_collider) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = sc.hit_collider;
+    hit.distance = sc.m_closestHitFraction * distance;
+    hit.point = to_glm(sc.m_hitPointWorld);
+    hit.normal = to_glm(sc.m_hitNormalWorld.normalized());
+    return hit;
+}
+
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& centre, float radius, LayerMask layer_mask,
                                                     bool include_triggers) {
     flush_changes();

@@ -20,6 +20,12 @@
 ///
 /// Queries see the world as of the last step (plus colliders added or removed since).
 /// Triggers are left out of queries unless asked for.
+///
+/// Limits worth knowing: components register in on_enable, so add the PhysicsWorld before
+/// creating objects with colliders. A collider moved under a different body by re-parenting
+/// keeps its old body until it (or the body) is disabled and enabled again. Shapes read their
+/// object's scale when they are built (on enable, or when a shape setting changes). Contact
+/// callbacks of one step come in no particular order between pairs.
 
 #include <cstddef>
 #include <limits>
@@ -72,6 +78,11 @@ public:
     std::vector<RaycastHit> raycast_all(const glm::vec3& origin, const glm::vec3& direction,
                                         float max_distance = std::numeric_limits<float>::infinity(),
                                         LayerMask layer_mask = all_layers, bool include_triggers = false);
+    /// The first collider a sphere of `radius` metres meets when swept from `origin` along
+    /// `direction`; distance is how far the sphere's centre travelled. Triggers are left out.
+    /// Colliders the sphere already overlaps at the start are not reported.
+    std::optional<RaycastHit> sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                          float max_distance, LayerMask layer_mask = all_layers);
     /// Colliders that overlap the sphere (each once, in no particular order).
     std::vector<Collider*> overlap_sphere(const glm::vec3& centre, float radius, LayerMask layer_mask = all_layers,
                                           bool include_triggers = false);

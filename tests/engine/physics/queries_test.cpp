@@ -91,6 +91,20 @@ TEST_F(Queries, OverlapSphereRespectsMasksAndTriggers) {
     EXPECT_TRUE(physics.overlap_sphere({0, 5, 5}, 1.0f).empty());
 }
 
+TEST_F(Queries, SphereCastStopsWhereTheSphereFirstTouches) {
+    // Passes beside the 1 m wide wall with a thin ray, but a 0.5 m sphere clips its edge.
+    EXPECT_FALSE(physics.raycast({0.7f, 0, 0}, {0, 0, 1}, 100.0f, layer_bit(0)).has_value());
+    auto hit = physics.sphere_cast({0.7f, 0, 0}, 0.5f, {0, 0, 1}, 100.0f, layer_bit(0));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->game_object().name(), "Wall");
+    EXPECT_LT(hit->distance, 3.9f);
+    EXPECT_GT(hit->distance, 3.3f);
+    auto enemy_hit = physics.sphere_cast({0.7f, 0, 0}, 0.5f, {0, 0, 1}, 100.0f, glass_bit | enemy_bit);
+    ASSERT_TRUE(enemy_hit.has_value());
+    EXPECT_EQ(enemy_hit->collider->game_object().name(), "Enemy");
+    EXPECT_FALSE(physics.sphere_cast({3, 0, 0}, 0.5f, {0, 0, 1}, 100.0f).has_value());
+}
+
 TEST_F(Queries, PointsFindTheCollidersTheyTouch) {
     const std::array<glm::vec3, 3> points{glm::vec3(0, 0, 4.05f), glm::vec3(0, 0, 5.0f), glm::vec3(0, 0, 7.95f)};
     auto hit = physics.colliders_hit_by_points(points, 0.05f);
