@@ -138,6 +138,7 @@ private:
     bool path_partial_ = false;
     bool stopped_ = false;
     bool warned_no_world_ = false;
+    bool warned_radius_ = false;
     std::optional<glm::vec3> velocity_override_;
     glm::vec3 velocity_{0.0f};
     glm::vec3 desired_velocity_{0.0f};

@@ -207,10 +207,12 @@ void NavigationWorld::add_agent(NavMeshAgent& agent) {
     }
     agent.has_path_ = false;
     agent.path_pending_ = false;
-    if (agent.radius > max_agent_radius_)
+    if (agent.radius > max_agent_radius_ && !agent.warned_radius_) {
+        agent.warned_radius_ = true;
         engine_.log().warning("NavMeshAgent on '" + agent.game_object().name() + "': radius " +
                               std::to_string(agent.radius) + " is above the crowd's largest (" +
                               std::to_string(max_agent_radius_) + "); using that");
+    }
     if (!impl_->crowd) return;
     const glm::vec3 at = agent.transform().position() - glm::vec3(0.0f, agent.base_offset, 0.0f);
     const dtCrowdAgentParams params = crowd_params(agent, max_agent_radius_);

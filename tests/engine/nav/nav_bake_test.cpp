@@ -287,6 +287,7 @@ TEST(NavBakeBadInput, OversizedAgentRadiusWarnsOnceAndIsClamped) {
     NavMeshAgent& agent = o.add<NavMeshAgent>();
     agent.radius = 50.0f;
     o.set_active(true);
+    ASSERT_TRUE(f.nav.bake(in).ok);  // rejoins the new crowd without a second warning
     EXPECT_EQ(f.engine.log().count(LogLevel::warning), 1u);
     ASSERT_TRUE(agent.set_destination({5, 0, -5}));
     f.engine.run_frames(30);
