@@ -23,6 +23,29 @@ TEST_F(Bodies, BallAndBoxFallAndComeToRestOnAStaticBox) {
     EXPECT_TRUE(crate.get<RigidBody>()->is_sleeping()) << "resting bodies fall asleep";
 }
 
+TEST_F(Bodies, PushingASleepingBodyWakesIt) {
+    ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto& rb = crate.add<RigidBody>();
+    step(150);
+    ASSERT_TRUE(rb.is_sleeping());
+    rb.add_force({0, 5, 0}, ForceMode::impulse);
+    EXPECT_FALSE(rb.is_sleeping());
+    step(5);
+    EXPECT_GT(crate.transform().position().y, 0.8f);
+}
+
+TEST_F(Bodies, BodyThatDetectsNoCollisionsFallsThroughSilently) {
+    GameObject& floor = ground();
+    auto& floor_ear = floor.add<PhysicsEar>();
+    GameObject& b = ball("Ghost", {0, 1, 0});
+    b.get<RigidBody>()->set_detect_collisions(false);
+    step(60);
+    EXPECT_LT(b.transform().position().y, -2.0f);
+    EXPECT_TRUE(floor_ear.events.empty());
+    EXPECT_TRUE(physics.overlap_sphere(b.transform().position(), 0.6f).empty()) << "queries skip it too";
+}
+
 TEST_F(Bodies, BodyWithoutGravityFloats) {
     GameObject& b = ball("Balloon", {0, 5, 0});
     b.get<RigidBody>()->set_use_gravity(false);
