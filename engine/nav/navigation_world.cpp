@@ -320,7 +320,8 @@ void NavigationWorld::complete_link(NavMeshAgent& agent) {
     if (agent.link_phase_ != NavMeshAgent::LinkPhase::waiting && agent.link_phase_ != NavMeshAgent::LinkPhase::crossing)
         return;
     agent.link_phase_ = NavMeshAgent::LinkPhase::none;
-    place_agent(agent, agent.link_.end, true);
+    // A link end with no mesh near it leaves the agent where it was, heading on from there.
+    if (!place_agent(agent, agent.link_.end, true) && agent.has_destination_) request_destination(agent, agent.destination_);
     agent.write_transform(0.0f);
 }
 
