@@ -109,8 +109,11 @@ void PhysicsWorld::Impl::send_contacts() {
 
     // Work out every event first: callbacks may change the world.
     std::vector<ContactTouch> entered, exited;
-    for (auto& [key, t] : now)
-        if (!touching.count(key)) entered.push_back(t);
+    for (auto& [key, t] : now) {
+        // A dead entry is an earlier collider whose memory the new one reuses: still an enter.
+        auto before = touching.find(key);
+        if (before == touching.end() || !before->second.first || !before->second.second) entered.push_back(t);
+    }
     for (auto& [key, t] : touching)
         if (!now.count(key) && usable(t.first) && usable(t.second)) {
             t.points.clear();

@@ -97,7 +97,6 @@ void PhysicsWorld::Impl::detach(Collider& c) {
     c.physics_state().actor = nullptr;
     if (a->body && !a->trigger) {
         erase_value(a->colliders, &c);  // the body is rebuilt without it before anything reads it
-        if (a->colliders.empty()) a->colliders.clear();
         mark_body(*a->body);
     } else {
         destroy_actor(a);
