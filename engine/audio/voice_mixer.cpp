@@ -1,0 +1,98 @@
+#include "engine/audio/voice_mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rg {
+
+namespace {
+/// Rounding slack in clip frames: sums of many small steps must still reach the clip's end.
+constexpr double end_slack = 1e-6;
+}  // namespace
+
+std::uint32_t VoiceMixer::start(AudioClipHandle clip, const VoiceSettings& settings, double start_seconds) {
+    Voice v;
+    v.id = next_id_++;
+    if (next_id_ == 0) next_id_ = 1;
+    v.settings = settings;
+    v.position = clip ? std::max(0.0, start_seconds) * clip->sample_rate : 0.0;
+    v.finished = !clip || clip->frames() == 0;
+    v.clip = std::move(clip);
+    if (!v.finished) settle_end(v);
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
+}
+
+void VoiceMixer::stop(std::uint32_t id) {
+    std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+}
+
+Voice* VoiceMixer::find(std::uint32_t id) {
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+void VoiceMixer::remove_finished() {
+    std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+}
+
+double VoiceMixer::step_of(const Voice& v) const {
+    const double wanted = v.settings.pitch;
+    const double pitch = wanted > 0.0 ? std::min(wanted, 4.0) : 0.0;  // NaN reads as 0
+    return pitch * v.clip->sample_rate / output_rate_;
+}
+
+void VoiceMixer::settle_end(Voice& v) {
+    const auto length = static_cast<double>(v.clip->frames());
+    if (v.position < length - end_slack) return;
+    if (v.settings.loop) {
+        v.position = std::fmod(v.position, length);
+        if (v.position > length - end_slack) v.position = 0.0;
+    } else {
+        v.position = length;
+        v.finished = true;
+    }
+}
+
+void VoiceMixer::advance(std::size_t frames) {
+    if (paused_) return;
+    for (Voice& v : voices_) {
+        if (v.finished || v.settings.paused) continue;
+        v.position += step_of(v) * static_cast<double>(frames);
+        settle_end(v);
+    }
+}
+
+void VoiceMixer::mix(float* out, std::size_t frames) {
+    std::fill(out, out + frames * 2, 0.0f);
+    if (paused_) return;
+    for (Voice& v : voices_) {
+        if (v.finished || v.settings.paused) continue;
+        const AudioClip& clip = *v.clip;
+        const std::size_t length = clip.frames();
+        const bool stereo = clip.channels == 2;
+        const float* s = clip.samples.data();
+        const double step = step_of(v);
+        for (std::size_t i = 0; i < frames && !v.finished; ++i) {
+            const auto index = static_cast<std::size_t>(v.position);
+            const auto frac = static_cast<float>(v.position - static_cast<double>(index));
+            std::size_t next = index + 1;
+            if (next >= length) next = v.settings.loop ? 0 : index;
+            float left, right;
+            if (stereo) {
+                left = s[index * 2] + (s[next * 2] - s[index * 2]) * frac;
+                right = s[index * 2 + 1] + (s[next * 2 + 1] - s[index * 2 + 1]) * frac;
+            } else {
+                left = right = s[index] + (s[next] - s[index]) * frac;
+            }
+            out[i * 2] += left * v.settings.gain_left;
+            out[i * 2 + 1] += right * v.settings.gain_right;
+            v.position += step;
+            settle_end(v);
+        }
+    }
+    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace rg
