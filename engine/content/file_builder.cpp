@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/content/content_text.hpp"
 #include "engine/content/instantiate.hpp"
@@ -66,8 +65,8 @@ const json& FileBuilder::require(const json& object, const std::string& place, c
 }
 
 std::string FileBuilder::read_name(const json& value, const std::string& place) const {
-    if (!value.is_string() || value.get_ref<const std::string&>().empty())
-        fail(place, expected("a non-empty string", value));
+    if (!value.is_string()) fail(place, expected("a non-empty string", value));
+    if (value.get_ref<const std::string&>().empty()) fail(place, "must not be empty");
     return value.get<std::string>();
 }
 

@@ -8,9 +8,36 @@
 #include "engine/object/world.hpp"
 
 namespace rg::test {
+
+/// A sound clip named by asset, the way an audio component will name its clips.
+struct ClipName {
+    std::string asset;
+};
+
+}  // namespace rg::test
+
+template <>
+struct rg::FieldCodec<rg::test::ClipName> {
+    static std::string type_name() { return "sound"; }
+    static std::string read(const json& j, rg::test::ClipName& v, FieldReadContext& ctx) {
+        if (!j.is_string()) return "expected an asset name";
+        v.asset = j.get<std::string>();
+        return ctx.check_asset(v.asset, ".wav");
+    }
+    static json write(const rg::test::ClipName& v) { return v.asset; }
+    static void remap(rg::test::ClipName&, const ObjectRemap&) {}
+};
+
+namespace rg::test {
 namespace {
 
 using ::testing::ElementsAre;
+
+class Speaker : public Component {
+public:
+    ClipName clip;
+    static void describe(TypeBuilder<Speaker>& t) { t.field("clip", &Speaker::clip); }
+};
 
 struct SceneFile : ::testing::Test {
     ContentFolder folder;
@@ -157,6 +184,23 @@ TEST_F(SceneFile, SceneFilesAreReadFromTheContentFolderByAssetName) {
     EXPECT_EQ(result.scene.file, "content/scenes/level1.json");
     EXPECT_EQ(library.load_scene("scenes/level9").error,
               "missing asset \"scenes/level9\" (no file content/scenes/level9.json)");
+}
+
+TEST_F(SceneFile, AssetNamesInFieldsAreCheckedAgainstTheContentFolder) {
+    engine.types().add<Speaker>("Speaker");
+    folder.write("Sounds/Shot.wav", "RIFF");
+    auto scene_with_clip = [](const std::string& clip) {
+        return R"({"scene": "S", "objects": [{"name": "Radio", "components": [{"type": "Speaker", "clip": ")" + clip +
+               R"("}]}]})";
+    };
+    LoadedScene scene = load(scene_with_clip("Sounds/Shot"));
+    EXPECT_EQ(scene.roots[0]->get<Speaker>()->clip.asset, "Sounds/Shot");
+    EXPECT_EQ(library.load_scene_text(scene_with_clip("Sounds/Bang"), "content/scenes/test.json").error,
+              "content/scenes/test.json: /objects/0/components/0/clip: missing asset \"Sounds/Bang\" "
+              "(no file content/Sounds/Bang.wav)");
+    EXPECT_EQ(library.load_scene_text(scene_with_clip("../Shot"), "content/scenes/test.json").error,
+              "content/scenes/test.json: /objects/0/components/0/clip: asset name \"../Shot\" steps out of its "
+              "folder with \"..\"");
 }
 
 }  // namespace

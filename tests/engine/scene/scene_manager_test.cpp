@@ -110,6 +110,21 @@ TEST_F(Scenes, ASwitchEndsTheOldSceneBeforeTheNewOneWakesAndKeepsWhatIsKept) {
     EXPECT_EQ(world.root_count(), 2u);
 }
 
+TEST_F(Scenes, TheNewScenesRootsJoinTheWorldInFileOrder) {
+    folder.write("scenes/survival.json", R"({"scene": "Survival", "objects": [
+        {"name": "Director", "components": [{"type": "Tracer", "label": "Director", "target": {"object": "Spawns"}}]},
+        {"name": "Spawns", "components": [{"type": "Tracer", "label": "Spawns"}]},
+        {"name": "Player", "components": [{"type": "Tracer", "label": "Player"}]}]})");
+    scenes->load(4);
+    frame();
+    EXPECT_THAT(trace(), ElementsAre("Director.awake", "Director.awake sees Spawns", "Director.on_enable", "Spawns.awake",
+                                     "Spawns.on_enable", "Player.awake", "Player.on_enable", "Director.start",
+                                     "Spawns.start", "Player.start"));
+    ASSERT_EQ(world.root_count(), 3u);
+    EXPECT_EQ(world.root(0).name(), "Director");
+    EXPECT_EQ(world.root(2).name(), "Player");
+}
+
 TEST_F(Scenes, ScenesAreFoundByTheirNameFileStemOrAssetName) {
     folder.write("scenes/test_arena.json", scene_text("Arena", "Pit"));
     struct Case {
