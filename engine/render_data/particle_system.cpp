@@ -93,6 +93,10 @@ void ParticleSystem::on_disable() {
     if (auto* runner = engine().system<ParticleSystemRunner>()) runner->remove(*this);
 }
 
+glm::mat4 ParticleSystem::simulation_to_world() const {
+    return simulation_space == SimulationSpace::world ? glm::mat4(1.0f) : transform().local_to_world();
+}
+
 double ParticleSystem::cycle_length() const {
     return duration > 0.0f ? double(duration) : 0.02;
 }

@@ -28,6 +28,7 @@
 #include <span>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/anim/animation_curve.hpp"
@@ -124,6 +125,9 @@ public:
     float cycle_time() const { return static_cast<float>(cycle_time_); }
 
     std::span<const Particle> particles() const { return particles_; }
+    /// From the simulation space to the world: the object's local_to_world in local space,
+    /// identity in world space (the renderer's model matrix for the particles).
+    glm::mat4 simulation_to_world() const;
     std::size_t particle_count() const { return particles_.size(); }
 
     void awake() override;

@@ -113,6 +113,18 @@ TEST_F(ParticleCollisions, BouncingParticlesSurviveAndTurnAwayFromTheSurface) {
     EXPECT_FALSE(ear->heard.empty());
 }
 
+TEST_F(ParticleCollisions, LocalSpaceParticlesOfATurnedEmitterHitWhatTheyFlyAtInTheWorld) {
+    wall("Ahead", {1.0f, 0.0f, 0.0f}, {0.2f, 4.0f, 4.0f});  // on the world's +X
+    wall("Behind", {0.0f, 0.0f, 1.0f}, {4.0f, 4.0f, 0.2f}); // on the world's +Z, now to the side
+    ps->transform().set_euler_angles({0, 90, 0});           // forward (+Z) turned to +X
+    ps->box_size = {0.5f, 0.0f, 0.0f};
+    ps->emit(10);
+    step(10);
+    ASSERT_EQ(ear->heard.size(), 1u);
+    EXPECT_NE(ear->heard[0].find("Ahead"), std::string::npos) << ear->heard[0];
+    EXPECT_EQ(ps->particle_count(), 0u);
+}
+
 TEST_F(ParticleCollisions, AnInjectedQueryReplacesPhysics) {
     GameObject& target = wall("Target", {0.0f, 50.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
     Collider* collider = target.get<Collider>();

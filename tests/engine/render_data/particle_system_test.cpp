@@ -159,6 +159,20 @@ TEST_F(Particles, GravityAcceleratesParticlesDownwards) {
     EXPECT_NEAR(p.position.x, 0.0f, 1e-5f);
 }
 
+TEST_F(Particles, GravityPullsWorldDownEvenInARolledEmittersLocalSpace) {
+    ParticleSystem& ps = quiet_system();
+    ps.gravity_modifier = 1.0f;
+    ps.start_lifetime = FloatRange::constant(10.0f);
+    ps.transform().set_position({0, 2, 0});
+    ps.transform().set_euler_angles({0, 0, 90});  // the emitter's own up now lies along the world's X
+    ps.emit(1);
+    step(50);
+    const glm::vec3 world_position = glm::vec3(ps.simulation_to_world() * glm::vec4(ps.particles()[0].position, 1.0f));
+    EXPECT_NEAR(world_position.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(world_position.z, 0.0f, 1e-3f);
+    EXPECT_LT(world_position.y, 2.0f - 4.5f);
+}
+
 TEST_F(Particles, ColourAndSizeFollowTheirOverLifetimeSettingsAtMidLife) {
     ParticleSystem& ps = quiet_system();
     ps.start_lifetime = FloatRange::constant(1.0f);
