@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "effects_fixture.hpp"
+#include "engine/core/messages.hpp"
+#include "engine/log/log.hpp"
 
 namespace rg::test {
 namespace {
@@ -212,6 +214,30 @@ TEST_F(Particles, TimeScaleZeroFreezesTheSimulation) {
     engine.time().set_time_scale(1.0f);
     step(1);
     EXPECT_NE(ps.particles()[0].position, before[0].position);
+}
+
+TEST_F(Particles, ControlsAnswerByNameForTriggersAndAnimationEvents) {
+    ParticleSystem& ps = quiet_system();
+    ps.start_lifetime = FloatRange::constant(1.0f);
+    EXPECT_TRUE(call_method(ps, "Emit", 6));
+    EXPECT_EQ(ps.particle_count(), 6u);
+    EXPECT_TRUE(call_method(ps, "Play"));
+    EXPECT_TRUE(ps.is_emitting());
+    EXPECT_TRUE(call_method(ps, "Stop"));
+    EXPECT_FALSE(ps.is_emitting());
+    EXPECT_TRUE(call_method(ps, "Clear"));
+    EXPECT_EQ(ps.particle_count(), 0u);
+}
+
+TEST(ParticleSetUp, WithoutARunnerASystemLogsOnceAndStandsStill) {
+    Engine engine;
+    register_effects_types(engine.types());
+    ParticleSystem& ps = engine.world().create("Lonely").add<ParticleSystem>();
+    ps.emit(3);
+    for (int i = 0; i < 10; ++i) engine.run_frame(0.02);
+    EXPECT_EQ(engine.log().count(LogLevel::warning), 1u);
+    ASSERT_EQ(ps.particle_count(), 3u);
+    EXPECT_FLOAT_EQ(ps.particles()[0].age, 0.0f);
 }
 
 std::vector<Particle> run_seeded(std::uint64_t seed) {
