@@ -8,6 +8,7 @@
 #include "audio_fixture.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
+#include "engine/content/content_library.hpp"
 
 namespace rg::test {
 namespace {
@@ -328,6 +329,38 @@ TEST_F(SourceMixing, AClipNamedByAssetLoadsWhenPlayedAndABrokenOneLogsOnce) {
     EXPECT_FALSE(bad.is_playing());
     EXPECT_EQ(engine.log().count(LogLevel::error), 1u);
     EXPECT_NE(engine.log().texts(LogLevel::error)[0].find("AudioSource on 'Bad': "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+TEST_F(SourceMixing, ContentFilesNameClipsAndGroupsAndRefuseMissingOnes) {
+    content.write("sounds/click.wav", wav_16bit_mono(48000, 4800, 16384));
+    content.write("sounds/Mix.mixer.json", R"({"mixer": "Mix", "groups": [{"name": "Master", "volume": 0.5}]})");
+    ContentLibrary library(engine, content.root());
+    SceneLoadResult good = library.load_scene_text(R"({"scene": "S", "objects": [{"name": "Gun", "components": [
+        {"type": "AudioSource", "clip": "sounds/click", "output": {"mixer": "sounds/Mix", "group": "Master"},
+         "volume": 0.5, "play_on_awake": true}]}]})", "s.json");
+    ASSERT_TRUE(good.ok()) << good.error;
+    GameObject& gun = engine.world().adopt(std::move(good.scene.roots[0]));
+    AudioSource* source = gun.get<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->is_playing());
+    engine.run_frame(1.0 / 60);
+    EXPECT_NEAR(first_frame().first, 0.5f * 0.5f * 0.5f, 1e-4f);
+
+    SceneLoadResult missing = library.load_scene_text(R"({"scene": "S", "objects": [{"name": "Gun", "components": [
+        {"type": "AudioSource", "clip": "sounds/nothing"}]}]})", "s.json");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error.find("missing sound \"sounds/nothing\" (no .wav or .sound.json file)"), std::string::npos)
+        << missing.error;
+    SceneLoadResult no_mixer = library.load_scene_text(R"({"scene": "S", "objects": [{"name": "Gun", "components": [
+        {"type": "AudioSource", "output": {"mixer": "sounds/None", "group": "Master"}}]}]})", "s.json");
+    EXPECT_FALSE(no_mixer.ok());
+    EXPECT_NE(no_mixer.error.find("/objects/0/components/0/output"), std::string::npos) << no_mixer.error;
 }
 
 }  // namespace
