@@ -62,6 +62,8 @@ void AudioSource::pause() { paused_ = true; }
 void AudioSource::unpause() { paused_ = false; }
 
 void AudioSource::set_time(double seconds) {
+    if (attached() && clip.set() && !clip.clip)
+        if (auto* system = engine().system<AudioSystem>()) system->resolve_clip(clip, label());
     const double length = clip.clip ? clip.clip->length() : 0.0;
     seconds = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, length);
     seek_ = seconds;

@@ -23,7 +23,7 @@ namespace rg {
 
 class AudioSource : public Behaviour {
 public:
-    /// The clip play() plays.
+    /// The clip play() plays; changing it while it plays takes effect at the next play().
     AudioClipRef clip;
     /// The mixer group the source plays through; unset: straight to the output.
     MixerGroupRef output;

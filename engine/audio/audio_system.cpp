@@ -14,6 +14,19 @@
 
 namespace rg {
 
+struct AudioSystem::SourceFrame {
+    Tracked* tracked = nullptr;
+    AudioSource* source = nullptr;
+    bool stop = false;
+    AudioClipHandle play_clip;  // set: (re)start the main clip
+    std::optional<double> seek;
+    std::vector<AudioSource::OneShotRequest> one_shots;
+    VoiceSettings main;  // the one-shots get the same, without loop and with their own scale
+    // read back
+    bool main_alive = false;
+    double main_time = 0.0;
+};
+
 AudioSystem::AudioSystem(Engine& engine, AudioDeviceChoice choice, std::filesystem::path content_root)
     : engine_(engine), library_(std::move(content_root)) {
     open_device(choice);
@@ -24,24 +37,26 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::open_device(AudioDeviceChoice choice) {
+    std::string why_silent;
     if (choice == AudioDeviceChoice::automatic) {
         auto device = std::make_unique<SdlAudioDevice>();
-        const std::string error = device->open(&AudioSystem::fill, &shared_);
-        if (error.empty()) {
+        why_silent = device->open(&AudioSystem::fill, &shared_);
+        if (why_silent.empty()) {
             output_rate_ = device->rate();
             device_name_ = device->driver();
             device_ = std::move(device);
-        } else {
-            engine_.log().warning("Audio: no sound device (" + error + ")");
         }
     }
     shared_.mixer.emplace(output_rate_);
+    // One line either way: what plays the sound, and why it is the silent device if it is.
+    const std::string format = "stereo at " + std::to_string(output_rate_) + " Hz";
     if (device_) {
-        engine_.log().info("Audio: opened the SDL '" + device_name_ + "' driver, stereo at " +
-                           std::to_string(output_rate_) + " Hz");
+        engine_.log().info("Audio: opened the SDL '" + device_name_ + "' driver, " + format);
         device_->start();
+    } else if (why_silent.empty()) {
+        engine_.log().info("Audio: using the silent device, " + format);
     } else {
-        engine_.log().info("Audio: using the silent device, stereo at " + std::to_string(output_rate_) + " Hz");
+        engine_.log().info("Audio: using the silent device, " + format + " (no SDL device: " + why_silent + ")");
     }
 }
 
@@ -147,31 +162,21 @@ std::size_t AudioSystem::silent_frames_due() {
     return static_cast<std::size_t>(due);
 }
 
-void AudioSystem::carry_out_requests(Tracked& t, VoiceMixer& mixer) {
-    AudioSource& s = *t.source;
-    if (s.stop_requested_) {
-        if (t.main_voice) mixer.stop(t.main_voice);
-        for (const auto& shot : t.shots) mixer.stop(shot.voice);
-        t.main_voice = 0;
-        t.shots.clear();
-        s.stop_requested_ = false;
-    }
-    if (s.play_requested_) {
-        if (t.main_voice) mixer.stop(t.main_voice);
-        t.main_voice = mixer.start(s.clip.clip, {}, s.seek_.value_or(0.0));
-        s.play_requested_ = false;
-        s.seek_.reset();
-    } else if (s.seek_ && t.main_voice) {
-        if (Voice* v = mixer.find(t.main_voice)) v->position = *s.seek_ * v->clip->sample_rate;
-        s.seek_.reset();
-    }
-    for (const auto& request : s.one_shot_requests_)
-        t.shots.push_back({mixer.start(request.clip, {}), request.volume_scale});
-    s.one_shot_requests_.clear();
-}
 
-void AudioSystem::apply_settings(Tracked& t, VoiceMixer& mixer) {
+AudioSystem::SourceFrame AudioSystem::gather(Tracked& t) {
     AudioSource& s = *t.source;
+    SourceFrame f;
+    f.tracked = &t;
+    f.source = &s;
+    f.stop = s.stop_requested_;
+    if (s.play_requested_) f.play_clip = s.clip.clip;
+    f.seek = s.seek_;
+    if (!s.play_requested_ && !s.main_playing_) f.seek.reset();  // kept for the next play()
+    else s.seek_.reset();
+    f.one_shots = std::move(s.one_shot_requests_);
+    s.one_shot_requests_.clear();
+    s.stop_requested_ = s.play_requested_ = false;
+
     SpatialInput in;
     in.source_position = s.transform().position();
     in.spatial_blend = s.spatial_blend;
@@ -188,58 +193,86 @@ void AudioSystem::apply_settings(Tracked& t, VoiceMixer& mixer) {
     const StereoGains pan = spatial_gains(in);
     const float volume = s.mute || std::isnan(s.volume) ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f);
     const float gain = volume * group_gain(s);
-    auto set = [&](std::uint32_t id, float scale, bool loop) {
-        Voice* v = mixer.find(id);
-        if (!v) return;
-        v->settings.gain_left = gain * scale * pan.left;
-        v->settings.gain_right = gain * scale * pan.right;
-        v->settings.pitch = s.pitch;
-        v->settings.loop = loop;
-        v->settings.paused = s.paused_;
-    };
-    if (t.main_voice) set(t.main_voice, 1.0f, s.loop);
-    for (const auto& shot : t.shots) set(shot.voice, shot.volume_scale, false);
+    f.main.gain_left = gain * pan.left;
+    f.main.gain_right = gain * pan.right;
+    f.main.pitch = s.pitch;
+    f.main.loop = s.loop;
+    f.main.paused = s.paused_;
+    return f;
 }
 
-void AudioSystem::read_back(Tracked& t, VoiceMixer& mixer) {
-    AudioSource& s = *t.source;
+void AudioSystem::apply(SourceFrame& f, VoiceMixer& mixer) {
+    Tracked& t = *f.tracked;
+    if (f.stop) {
+        if (t.main_voice) mixer.stop(t.main_voice);
+        for (const auto& shot : t.shots) mixer.stop(shot.voice);
+        t.main_voice = 0;
+        t.shots.clear();
+    }
+    if (f.play_clip) {
+        if (t.main_voice) mixer.stop(t.main_voice);
+        t.main_voice = mixer.start(f.play_clip, f.main, f.seek.value_or(0.0));
+    } else if (f.seek && t.main_voice) {
+        if (Voice* v = mixer.find(t.main_voice)) v->position = *f.seek * v->clip->sample_rate;
+    }
+    VoiceSettings shot_settings = f.main;
+    shot_settings.loop = false;
+    for (const auto& request : f.one_shots) t.shots.push_back({mixer.start(request.clip, shot_settings), request.volume_scale});
+    if (Voice* v = t.main_voice ? mixer.find(t.main_voice) : nullptr) v->settings = f.main;
+    for (const auto& shot : t.shots) {
+        Voice* v = mixer.find(shot.voice);
+        if (!v) continue;
+        v->settings = shot_settings;
+        v->settings.gain_left *= shot.volume_scale;
+        v->settings.gain_right *= shot.volume_scale;
+    }
+}
+
+void AudioSystem::read_back(SourceFrame& f, VoiceMixer& mixer) {
+    Tracked& t = *f.tracked;
     if (t.main_voice) {
         const Voice* v = mixer.find(t.main_voice);
         if (!v || v->finished) t.main_voice = 0;
-        else s.time_ = v->position / v->clip->sample_rate;
+        else f.main_time = v->position / v->clip->sample_rate;
     }
-    if (!t.main_voice) {
-        s.main_playing_ = false;
-        s.time_ = 0.0;
-    }
+    f.main_alive = t.main_voice != 0;
     std::erase_if(t.shots, [&](const Tracked::Shot& shot) {
         const Voice* v = mixer.find(shot.voice);
         return !v || v->finished;
     });
-    s.shots_playing_ = static_cast<int>(t.shots.size());
+}
+
+void AudioSystem::write_back(const SourceFrame& f) {
+    AudioSource& s = *f.source;
+    s.main_playing_ = f.main_alive;
+    s.time_ = f.main_alive ? f.main_time : 0.0;
+    s.shots_playing_ = static_cast<int>(f.tracked->shots.size());
 }
 
 void AudioSystem::end_frame() {
     const std::size_t frames = device_ ? 0 : silent_frames_due();
-    std::lock_guard lock(shared_.mutex);
-    VoiceMixer& mixer = *shared_.mixer;
-    for (std::uint32_t id : orphaned_voices_) mixer.stop(id);
-    orphaned_voices_.clear();
-    // A source that vanished without on_disable (it cannot, but the voices must not outlive it).
+    // A source that vanished without on_disable (it cannot, but its voices must not outlive it).
     for (Tracked& t : sources_) {
         if (t.source) continue;
-        if (t.main_voice) mixer.stop(t.main_voice);
-        for (const auto& shot : t.shots) mixer.stop(shot.voice);
+        if (t.main_voice) orphaned_voices_.push_back(t.main_voice);
+        for (const auto& shot : t.shots) orphaned_voices_.push_back(shot.voice);
     }
     std::erase_if(sources_, [](const Tracked& t) { return !t.source; });
-
-    for (Tracked& t : sources_) {
-        carry_out_requests(t, mixer);
-        apply_settings(t, mixer);
+    frame_.clear();
+    for (Tracked& t : sources_) frame_.push_back(gather(t));
+    {
+        std::lock_guard lock(shared_.mutex);
+        VoiceMixer& mixer = *shared_.mixer;
+        for (std::uint32_t id : orphaned_voices_) mixer.stop(id);
+        for (SourceFrame& f : frame_) apply(f, mixer);
+        if (!device_) mixer.advance(frames);
+        for (SourceFrame& f : frame_) read_back(f, mixer);
+        mixer.remove_finished();
     }
-    if (!device_) mixer.advance(frames);
-    for (Tracked& t : sources_) read_back(t, mixer);
-    mixer.remove_finished();
+    orphaned_voices_.clear();
+    for (const SourceFrame& f : frame_) write_back(f);
+    // Dropped outside the lock: the last handle to a clip may free its samples.
+    frame_.clear();
 }
 
 }  // namespace rg

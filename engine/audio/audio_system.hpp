@@ -104,9 +104,13 @@ private:
     static void fill(void* shared, float* out, std::size_t frames);
 
     void open_device(AudioDeviceChoice choice);
-    void carry_out_requests(Tracked& t, VoiceMixer& mixer);
-    void apply_settings(Tracked& t, VoiceMixer& mixer);
-    void read_back(Tracked& t, VoiceMixer& mixer);
+    /// One source's part of a frame: what it asked for and the settings its voices get,
+    /// worked out before the lock is taken, so the device thread waits as little as possible.
+    struct SourceFrame;
+    SourceFrame gather(Tracked& t);
+    static void apply(SourceFrame& f, VoiceMixer& mixer);
+    static void read_back(SourceFrame& f, VoiceMixer& mixer);
+    static void write_back(const SourceFrame& f);
     float group_gain(AudioSource& source);
     AudioListener* current_listener();
     std::size_t silent_frames_due();
@@ -116,6 +120,7 @@ private:
     std::vector<Tracked> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<std::uint32_t> orphaned_voices_;
+    std::vector<SourceFrame> frame_;  // reused each frame
     std::string device_name_ = "silent";
     int output_rate_ = silent_output_rate;
     double silent_carry_ = 0.0;

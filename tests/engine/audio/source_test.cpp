@@ -365,3 +365,48 @@ TEST_F(SourceMixing, ContentFilesNameClipsAndGroupsAndRefuseMissingOnes) {
 
 }  // namespace
 }  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+TEST_F(SourcePlayback, AClipEndsOnTheFrameItsLengthIsReachedAtEveryFrameRate) {
+    for (int rate : {30, 50, 60, 144}) {
+        SCOPED_TRACE(rate);
+        AudioSource& source = make_source(constant_clip(0.5));
+        source.play();
+        const int frames = rate / 2;
+        engine.run_frames(frames - 1, 1.0 / rate);
+        EXPECT_TRUE(source.is_playing());
+        engine.run_frame(1.0 / rate);
+        EXPECT_FALSE(source.is_playing());
+        engine.world().destroy(source.game_object());
+        engine.run_frame(0.0);
+    }
+}
+
+TEST_F(SourcePlayback, SetTimeMovesThePlayingClipAndSetsWhereTheNextPlayStarts) {
+    AudioSource& source = make_source(constant_clip(1.0));
+    source.set_time(0.75);
+    source.play();
+    engine.run_frames(14);
+    EXPECT_TRUE(source.is_playing());
+    EXPECT_NEAR(source.time(), 0.75 + 14.0 / 60, 1e-6);
+    engine.run_frame(1.0 / 60);
+    EXPECT_FALSE(source.is_playing());
+    source.play();  // the seek was used up: from the start
+    engine.run_frame(1.0 / 60);
+    source.set_time(0.5);
+    engine.run_frame(1.0 / 60);
+    EXPECT_NEAR(source.time(), 0.5 + 1.0 / 60, 1e-6);
+}
+
+TEST(AudioDevice, TheSilentDeviceSaysSoInOneInfoLine) {
+    Engine engine;
+    AudioSystem& audio = engine.add_system<AudioSystem>(engine, AudioDeviceChoice::silent);
+    EXPECT_TRUE(audio.silent());
+    EXPECT_EQ(audio.output_rate(), 48000);
+    EXPECT_EQ(engine.log().texts(), std::vector<std::string>{"Audio: using the silent device, stereo at 48000 Hz"});
+}
+
+}  // namespace
+}  // namespace rg::test
