@@ -15,6 +15,8 @@ std::uint32_t VoiceMixer::start(AudioClipHandle clip, const VoiceSettings& setti
     v.id = next_id_++;
     if (next_id_ == 0) next_id_ = 1;
     v.settings = settings;
+    v.heard_left = v.glide_to_left = settings.gain_left;
+    v.heard_right = v.glide_to_right = settings.gain_right;
     v.position = clip ? std::max(0.0, start_seconds) * clip->sample_rate : 0.0;
     v.finished = !clip || clip->frames() == 0;
     v.clip = std::move(clip);
@@ -58,6 +60,9 @@ void VoiceMixer::settle_end(Voice& v) {
 void VoiceMixer::advance(std::size_t frames) {
     if (paused_) return;
     for (Voice& v : voices_) {
+        v.heard_left = v.glide_to_left = v.settings.gain_left;
+        v.heard_right = v.glide_to_right = v.settings.gain_right;
+        v.glide_frames_left = 0;
         if (v.finished || v.settings.paused) continue;
         v.position += step_of(v) * static_cast<double>(frames);
         settle_end(v);
@@ -74,7 +79,23 @@ void VoiceMixer::mix(float* out, std::size_t frames) {
         const bool stereo = clip.channels == 2;
         const float* s = clip.samples.data();
         const double step = step_of(v);
+        if (v.settings.gain_left != v.glide_to_left || v.settings.gain_right != v.glide_to_right) {
+            v.glide_to_left = v.settings.gain_left;
+            v.glide_to_right = v.settings.gain_right;
+            v.glide_step_left = (v.glide_to_left - v.heard_left) / static_cast<float>(gain_glide_frames);
+            v.glide_step_right = (v.glide_to_right - v.heard_right) / static_cast<float>(gain_glide_frames);
+            v.glide_frames_left = gain_glide_frames;
+        }
         for (std::size_t i = 0; i < frames && !v.finished; ++i) {
+            if (v.glide_frames_left > 0) {
+                v.heard_left += v.glide_step_left;
+                v.heard_right += v.glide_step_right;
+                if (--v.glide_frames_left == 0) {
+                    v.heard_left = v.glide_to_left;  // land exactly, whatever the rounding
+                    v.heard_right = v.glide_to_right;
+                }
+            }
+            const float gain_left = v.heard_left, gain_right = v.heard_right;
             const auto index = static_cast<std::size_t>(v.position);
             const auto frac = static_cast<float>(v.position - static_cast<double>(index));
             std::size_t next = index + 1;
@@ -86,8 +107,8 @@ void VoiceMixer::mix(float* out, std::size_t frames) {
             } else {
                 left = right = s[index] + (s[next] - s[index]) * frac;
             }
-            out[i * 2] += left * v.settings.gain_left;
-            out[i * 2 + 1] += right * v.settings.gain_right;
+            out[i * 2] += left * gain_left;
+            out[i * 2 + 1] += right * gain_right;
             v.position += step;
             settle_end(v);
         }

@@ -3,7 +3,8 @@
 ///
 /// A voice plays one clip from a position with a left and a right gain; the mixer resamples
 /// each clip to the output rate by linear interpolation (which is also how pitch works) and
-/// sums the voices into interleaved stereo floats, clamped to [-1, 1]. The class knows no game
+/// sums the voices into interleaved stereo floats, clamped to [-1, 1]. A voice starts at its
+/// gains at once (attacks stay sharp); later gain changes glide over `gain_glide_frames`. The class knows no game
 /// objects and takes no lock: the audio system owns one and guards it with its mutex, so the
 /// device thread and the main thread never use it at the same time.
 
@@ -31,8 +32,19 @@ struct Voice {
     VoiceSettings settings;
     /// Read position in clip frames (fractional between samples).
     double position = 0.0;
+    /// The gains heard at the end of the last block; `mix` glides from these to the settings'
+    /// gains, so a changing distance or volume does not click.
+    float heard_left = 0.0f;
+    float heard_right = 0.0f;
+    /// The glide under way: towards which gains, by how much per frame, for how many frames.
+    float glide_to_left = 0.0f, glide_to_right = 0.0f;
+    float glide_step_left = 0.0f, glide_step_right = 0.0f;
+    std::size_t glide_frames_left = 0;
     bool finished = false;
 };
+
+/// Output frames over which a change of a voice's gains is spread (about 5 ms at 48 kHz).
+inline constexpr std::size_t gain_glide_frames = 256;
 
 class VoiceMixer {
 public:
@@ -57,7 +69,8 @@ public:
 
     /// Writes `frames` frames of interleaved stereo into `out` and moves every voice on.
     void mix(float* out, std::size_t frames);
-    /// Moves every voice on by `frames` output frames without making sound (the silent device).
+    /// Moves every voice on by `frames` output frames without making sound (the silent device);
+    /// gains are taken as they are set, since nothing was heard.
     void advance(std::size_t frames);
 
 private:
