@@ -26,12 +26,18 @@ std::uint32_t VoiceMixer::start(AudioClipHandle clip, const VoiceSettings& setti
 }
 
 void VoiceMixer::stop(std::uint32_t id) {
-    std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+    for (Voice& v : voices_) {
+        if (v.id != id || v.stopping) continue;
+        v.stopping = true;
+        v.settings.gain_left = v.settings.gain_right = 0.0f;
+        // A paused voice is silent already: nothing to fade.
+        if (v.settings.paused) v.finished = true;
+    }
 }
 
 Voice* VoiceMixer::find(std::uint32_t id) {
     for (Voice& v : voices_)
-        if (v.id == id) return &v;
+        if (v.id == id && !v.stopping) return &v;
     return nullptr;
 }
 
@@ -58,11 +64,16 @@ void VoiceMixer::settle_end(Voice& v) {
 }
 
 void VoiceMixer::advance(std::size_t frames) {
-    if (paused_) return;
+    if (paused_) {
+        for (Voice& v : voices_)
+            if (v.stopping) v.finished = true;
+        return;
+    }
     for (Voice& v : voices_) {
         v.heard_left = v.glide_to_left = v.settings.gain_left;
         v.heard_right = v.glide_to_right = v.settings.gain_right;
         v.glide_frames_left = 0;
+        if (v.stopping) v.finished = true;
         if (v.finished || v.settings.paused) continue;
         v.position += step_of(v) * static_cast<double>(frames);
         settle_end(v);
@@ -86,6 +97,10 @@ void VoiceMixer::mix(float* out, std::size_t frames) {
             v.glide_step_right = (v.glide_to_right - v.heard_right) / static_cast<float>(gain_glide_frames);
             v.glide_frames_left = gain_glide_frames;
         }
+        if (v.stopping && v.glide_frames_left == 0) {  // silent already
+            v.finished = true;
+            continue;
+        }
         for (std::size_t i = 0; i < frames && !v.finished; ++i) {
             if (v.glide_frames_left > 0) {
                 v.heard_left += v.glide_step_left;
@@ -93,6 +108,7 @@ void VoiceMixer::mix(float* out, std::size_t frames) {
                 if (--v.glide_frames_left == 0) {
                     v.heard_left = v.glide_to_left;  // land exactly, whatever the rounding
                     v.heard_right = v.glide_to_right;
+                    if (v.stopping) v.finished = true;
                 }
             }
             const float gain_left = v.heard_left, gain_right = v.heard_right;

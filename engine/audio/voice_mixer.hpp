@@ -41,6 +41,8 @@ struct Voice {
     float glide_step_left = 0.0f, glide_step_right = 0.0f;
     std::size_t glide_frames_left = 0;
     bool finished = false;
+    /// Stopped: fading out over one glide, then finished.
+    bool stopping = false;
 };
 
 /// Output frames over which a change of a voice's gains is spread (about 5 ms at 48 kHz).
@@ -55,9 +57,11 @@ public:
 
     /// Starts a voice at `start_seconds` into the clip; returns its id (never 0).
     std::uint32_t start(AudioClipHandle clip, const VoiceSettings& settings, double start_seconds = 0.0);
+    /// Ends a voice: it fades out over one glide (about 5 ms) so the cut does not click, and
+    /// is gone at once for `find`. On the silent device (`advance`) it ends at once.
     void stop(std::uint32_t id);
     void stop_all() { voices_.clear(); }
-    /// The voice, or nullptr once it ended or was stopped.
+    /// The voice, or nullptr once it was stopped (an ended one reads `finished` until removed).
     Voice* find(std::uint32_t id);
     /// Drops the voices that ended (after their owners have read that they did).
     void remove_finished();

@@ -38,14 +38,15 @@ TEST(VoiceMixer, ALoopingVoiceInterpolatesAcrossTheSeamAndAPlainOneEnds) {
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[static_cast<std::size_t>(i) * 2], expected[i], 1e-6f) << i;
     EXPECT_FALSE(mixer.find(loop_id)->finished);
 
-    mixer.stop(loop_id);
-    const std::uint32_t once = mixer.start(clip, {});
-    mixer.mix(out.data(), 10);
-    EXPECT_TRUE(mixer.find(once)->finished);
+
+    VoiceMixer plain_mixer(48000);
+    const std::uint32_t once = plain_mixer.start(clip, {});
+    plain_mixer.mix(out.data(), 10);
+    EXPECT_TRUE(plain_mixer.find(once)->finished);
     EXPECT_NEAR(out[7 * 2], 0.8f, 1e-6f);  // holds the last sample rather than wrapping
     EXPECT_EQ(out[8 * 2], 0.0f);
-    mixer.remove_finished();
-    EXPECT_EQ(mixer.voice_count(), 0u);
+    plain_mixer.remove_finished();
+    EXPECT_EQ(plain_mixer.voice_count(), 0u);
 }
 
 TEST(VoiceMixer, LoudVoicesAreClampedAndAPausedMixerIsSilentAndStill) {
@@ -62,6 +63,33 @@ TEST(VoiceMixer, LoudVoicesAreClampedAndAPausedMixerIsSilentAndStill) {
     mixer.advance(4800);
     EXPECT_EQ(out[0], 0.0f);
     EXPECT_EQ(mixer.find(id)->position, before);
+}
+
+}  // namespace
+}  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+TEST(VoiceMixer, AStoppedVoiceFadesOutOverOneGlideThenGoes) {
+    VoiceMixer mixer(48000);
+    const std::uint32_t id = mixer.start(constant_clip(1.0, 1.0f), {});
+    std::vector<float> out(2 * 512);
+    mixer.mix(out.data(), 16);
+    mixer.stop(id);
+    EXPECT_EQ(mixer.find(id), nullptr);
+    mixer.mix(out.data(), 512);
+    EXPECT_NEAR(out[0], 1.0f - 1.0f / gain_glide_frames, 1e-6f);
+    EXPECT_GT(out[(gain_glide_frames - 2) * 2], 0.0f);
+    EXPECT_EQ(out[gain_glide_frames * 2], 0.0f);
+    mixer.remove_finished();
+    EXPECT_EQ(mixer.voice_count(), 0u);
+
+    const std::uint32_t muted = mixer.start(constant_clip(1.0, 1.0f), VoiceSettings{0.0f, 0.0f, 1.0f, false, false});
+    mixer.stop(muted);
+    mixer.mix(out.data(), 8);
+    mixer.remove_finished();
+    EXPECT_EQ(mixer.voice_count(), 0u);  // nothing to fade: gone at once
 }
 
 }  // namespace
