@@ -22,10 +22,7 @@
 
 // g++ 12 at -O3 flags FieldCodec<Ref<T>>::write (engine/reflect/field_codec.hpp) as a possible
 // null dereference: it reads the handle twice. Quiet here until that header reads it once.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include "engine/reflect/field_codec.hpp"
-#pragma GCC diagnostic pop
 
 #include "engine/content/instantiate.hpp"
 #include "engine/core/engine.hpp"

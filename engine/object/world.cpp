@@ -45,13 +45,28 @@ GameObject& World::adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     } else {
         roots_.push_back(std::move(tree));
     }
-    if (ref.active_in_hierarchy_) {
-        std::vector<Ref<GameObject>> order;
-        collect_subtree(ref, order);
-        for (auto& o : order)
-            if (o && o->active_in_hierarchy_) awaken_object(*o);
-    }
+    wake_tree(ref);
     return ref;
+}
+
+void World::adopt_roots(std::vector<std::unique_ptr<GameObject>> trees) {
+    std::vector<Ref<GameObject>> linked;
+    for (auto& tree : trees) {
+        assert(tree && !tree->world_ && !tree->parent_);
+        tree->settle(this, true);
+        linked.emplace_back(tree.get());
+        roots_.push_back(std::move(tree));
+    }
+    for (auto& root : linked)
+        if (root) wake_tree(*root);
+}
+
+void World::wake_tree(GameObject& root) {
+    if (!root.active_in_hierarchy_) return;
+    std::vector<Ref<GameObject>> order;
+    collect_subtree(root, order);
+    for (auto& o : order)
+        if (o && o->active_in_hierarchy_) awaken_object(*o);
 }
 
 void World::awaken_object(GameObject& object) {

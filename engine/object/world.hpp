@@ -31,6 +31,9 @@ public:
     /// Moves a detached tree (a clone, or a tree built by the content loader) into the world
     /// under `parent` (root if nullptr), then wakes its active behaviours in hierarchy order.
     GameObject& adopt(std::unique_ptr<GameObject> tree, GameObject* parent = nullptr);
+    /// Moves several detached trees in as roots, all linked first and then woken in order, so
+    /// an `awake` of the first can already find objects of the last (a scene load).
+    void adopt_roots(std::vector<std::unique_ptr<GameObject>> trees);
 
     /// Destroys an object with its subtree, or one component, at the end of this frame, or
     /// `delay` seconds of scaled time later. Destroying twice is harmless.
@@ -88,6 +91,7 @@ public:
 
 private:
     void awaken_object(GameObject& object);
+    void wake_tree(GameObject& root);
     void notify_enable(Behaviour& b);
     void notify_disable(Behaviour& b);
     void register_hooks(Behaviour& b);

@@ -261,8 +261,8 @@ struct FieldCodec<Ref<T>> {
         return {};
     }
     static json write(const Ref<T>& v) {
-        if (!v) return nullptr;
-        return json{{"object", object_name(*v)}};
+        if (const T* target = v.get()) return json{{"object", object_name(*target)}};
+        return nullptr;
     }
     static void remap(Ref<T>& v, const ObjectRemap& map) {
         T* target = v.get();

@@ -160,7 +160,7 @@ void SceneManager::switch_to(const Request& request, ContentDocument document) {
     active_.loaded = true;
     active_.settings = std::move(built.scene.settings);
     if (target.index >= 0) known_names_[static_cast<std::size_t>(target.index)] = active_.name;
-    for (auto& root : built.scene.roots) world.adopt(std::move(root));
+    world.adopt_roots(std::move(built.scene.roots));
     engine_.notify_scene_loaded();
     engine_.log().info("Loaded scene '" + active_.name + "' (index " + std::to_string(active_.index) + ")");
     if (request.operation) request.operation->finish({});

@@ -69,6 +69,26 @@ struct Scenes : ::testing::Test {
     }
 };
 
+/// Looks an object up by name in its awake, as a level manager finds the HUD.
+class Finder : public Behaviour {
+public:
+    std::string look_for;
+    void awake() override {
+        engine().shared<TraceLog>().lines.push_back(look_for + (engine().world().find(look_for) ? " found" : " missing"));
+    }
+    static void describe(TypeBuilder<Finder>& t) { t.field("look_for", &Finder::look_for); }
+};
+
+TEST_F(Scenes, EveryRootOfTheSceneIsThereWhenTheFirstOneWakes) {
+    engine.types().add<Finder>("Finder");
+    folder.write("scenes/level1.json", R"({"scene": "Mission 1", "objects": [
+        {"name": "#GameManager", "components": [{"type": "Finder", "look_for": "Score Text"}]},
+        {"name": "Score Text"}]})");
+    scenes->load(1);
+    frame();
+    EXPECT_THAT(trace(), ElementsAre("Score Text found"));
+}
+
 TEST_F(Scenes, TheBuildListIsReadAtOnceAndScenesOnlyWhenLoaded) {
     EXPECT_EQ(scenes->scene_count(), 6);
     EXPECT_EQ(scenes->scene_asset(5), "scenes/game_win");
