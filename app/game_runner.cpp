@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/engine_services.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -76,6 +77,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         out << '[' << to_string(line.level) << "] " << line.text << std::endl;
     });
     engine.random().reseed(options.seed);
+    install_engine_services(engine, EngineServicesOptions{.content_root = content, .real_audio = false});
     game::register_game_types(engine.types());
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
@@ -90,7 +92,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.set_input_feed([&](Input& input) { script->feed(input, engine.time().unscaled_time()); });
     }
 
-    auto& scenes = engine.add_system<SceneManager>(engine, content);
+    SceneManager& scenes = *engine.system<SceneManager>();
     if (scenes.fatal_error()) {
         err << "rearguard: " << scenes.fatal_message() << "\n";
         return 1;

@@ -38,7 +38,10 @@ struct GameRunner : ::testing::Test {
 TEST_F(GameRunner, HeadlessRunLoadsTheMenuAndStopsAfterTheFrames) {
     Outcome r = run({"--headless", "--frames", "5"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "[info] Loaded scene 'Menu' (index 0)\n[info] Headless run ended after 5 frames\n");
+    EXPECT_EQ(r.out,
+              "[info] Audio: using the silent device, stereo at 48000 Hz\n"
+              "[info] Loaded scene 'Menu' (index 0)\n"
+              "[info] Headless run ended after 5 frames\n");
 }
 
 TEST_F(GameRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
