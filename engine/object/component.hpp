@@ -20,9 +20,9 @@ public:
     GameObject& game_object() const { return *owner_; }
     /// False until the component is attached to an object.
     bool attached() const { return owner_ != nullptr; }
-    Transform& transform() const;
+    inline Transform& transform() const;
     /// The engine this component's object belongs to.
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     /// The registered description of this component's type, or nullptr for types that were
     /// never registered (ad-hoc test types): those take no messages and are not cloned.
     const TypeInfo* type_info() const { return type_; }
@@ -36,6 +36,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    Engine* engine_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool destroy_pending_ = false;
 };

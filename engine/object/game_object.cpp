@@ -8,7 +8,7 @@
 
 namespace rg {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Children first, then components, each while the rest of the object still stands.
@@ -35,6 +35,7 @@ void GameObject::settle(World* world, bool parent_active) {
 Component& GameObject::attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t hooks) {
     Component& ref = *component;
     ref.owner_ = this;
+    ref.engine_ = engine_;
     ref.type_ = engine_->types().find(type);
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) b->hooks_ = hooks;
     components_.push_back(std::move(component));
@@ -57,8 +58,6 @@ GameObject& GameObject::add_child(std::unique_ptr<GameObject> child) {
     return ref;
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
 std::string_view Component::type_name() const { return type_ ? std::string_view(type_->name) : std::string_view(); }
 
 }  // namespace rg

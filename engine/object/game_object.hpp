@@ -140,16 +140,18 @@ private:
     Engine* engine_;
     World* world_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroy_pending_ = false;
     bool keep_across_loads_ = false;
     Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };
+
+inline Transform& Component::transform() const { return owner_->transform(); }
 
 }  // namespace rg

@@ -82,6 +82,7 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, std::string name, Routin
     task->id = next_id_++;
     RoutineTask& ref = *task;
     by_id_[ref.id] = &ref;
+    by_owner_[&owner].push_back(&ref);
     tasks_.push_back(std::move(task));
     std::uint64_t id = ref.id;
     resume(ref);
@@ -108,6 +109,7 @@ void RoutineScheduler::wait_for(RoutineTask& task, std::uint64_t other_id) {
     task.wait = RoutineWait::other_routine;
     task.waiting_for = other_id;
     task.not_before_frame = time_.frame_count();
+    if (RoutineTask* other = find(other_id)) other->waiters.push_back(task.id);
 }
 
 bool RoutineScheduler::due(const RoutineTask& task) const {
@@ -133,28 +135,34 @@ void RoutineScheduler::resume(RoutineTask& task) {
     task.running = false;
     if (task.handle.done()) task.finished = true;
     std::uint64_t id = task.id;
-    if (task.finished || task.killed) finish(task);
+    const bool ended = task.finished || task.killed;
+    if (ended) finish(task);
     --depth_;
-    wake_waiters(id);
+    if (ended) wake_waiters(std::move(task.waiters), id);
 }
 
 void RoutineScheduler::finish(RoutineTask& task) {
     task.finished = true;
+    has_garbage_ = true;
     by_id_.erase(task.id);
+    if (auto it = by_owner_.find(task.owner); it != by_owner_.end()) {
+        std::erase(it->second, &task);
+        if (it->second.empty()) by_owner_.erase(it);
+    }
     if (task.handle) {
         task.handle.destroy();
         task.handle = {};
     }
 }
 
-void RoutineScheduler::wake_waiters(std::uint64_t finished_id) {
-    if (running(finished_id)) return;
-    // Waiters resume in the same frame; each may end and wake its own waiters in turn.
-    for (std::size_t i = 0; i < tasks_.size(); ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.wait == RoutineWait::other_routine && t.waiting_for == finished_id && !t.finished && !t.killed &&
-            !t.running)
-            resume(t);
+void RoutineScheduler::wake_waiters(std::vector<std::uint64_t> waiters, std::uint64_t finished_id) {
+    // Waiters resume in the same frame, in start order; each may end and wake its own in turn.
+    std::sort(waiters.begin(), waiters.end());
+    for (std::uint64_t waiter : waiters) {
+        RoutineTask* t = find(waiter);
+        if (t && t->wait == RoutineWait::other_routine && t->waiting_for == finished_id && !t->finished &&
+            !t->killed && !t->running)
+            resume(*t);
     }
 }
 
@@ -164,21 +172,28 @@ void RoutineScheduler::kill(RoutineTask& task) {
     if (task.running) return;  // destroyed when it next suspends (see resume)
     std::uint64_t id = task.id;
     finish(task);
-    wake_waiters(id);
+    wake_waiters(std::move(task.waiters), id);
 }
 
 void RoutineScheduler::stop(std::uint64_t id) {
     if (RoutineTask* t = find(id)) kill(*t);
 }
 
+RoutineTask* RoutineScheduler::first_live_of(const Behaviour& owner, std::string_view name, bool any_name) const {
+    auto it = by_owner_.find(&owner);
+    if (it == by_owner_.end()) return nullptr;
+    for (RoutineTask* t : it->second)
+        if (!t->finished && !t->killed && (any_name || t->name == name)) return t;
+    return nullptr;
+}
+
 void RoutineScheduler::stop_named(const Behaviour& owner, std::string_view name) {
-    for (std::size_t i = 0; i < tasks_.size(); ++i)
-        if (tasks_[i]->owner == &owner && tasks_[i]->name == name) kill(*tasks_[i]);
+    // One at a time: stopping may wake waiters that start more routines on this owner.
+    while (RoutineTask* t = first_live_of(owner, name, false)) kill(*t);
 }
 
 void RoutineScheduler::stop_all(const Behaviour& owner) {
-    for (std::size_t i = 0; i < tasks_.size(); ++i)
-        if (tasks_[i]->owner == &owner) kill(*tasks_[i]);
+    while (RoutineTask* t = first_live_of(owner, {}, true)) kill(*t);
 }
 
 bool RoutineScheduler::running(std::uint64_t id) const { return by_id_.count(id) != 0; }
@@ -251,6 +266,8 @@ void RoutineScheduler::run_frame() {
 }
 
 void RoutineScheduler::collect_garbage() {
+    if (!has_garbage_) return;
+    has_garbage_ = false;
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->finished || t->killed; }),
                  tasks_.end());
 }

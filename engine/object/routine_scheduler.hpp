@@ -22,19 +22,21 @@ class Log;
 enum class RoutineWait { none, scaled_time, unscaled_time, frame, predicate, other_routine };
 
 struct RoutineTask {
-    Routine::Handle handle;
-    RoutineScheduler* scheduler = nullptr;
-    Behaviour* owner = nullptr;
-    std::string name;
-    std::uint64_t id = 0;
+    // What the per-frame due check reads comes first, so it touches one cache line.
     RoutineWait wait = RoutineWait::none;
-    double wake_time = 0.0;
-    std::uint64_t not_before_frame = 0;
-    std::function<bool()> predicate;
-    std::uint64_t waiting_for = 0;  // id of the routine this one awaits
     bool running = false;
     bool finished = false;
     bool killed = false;
+    double wake_time = 0.0;
+    std::uint64_t not_before_frame = 0;
+    std::uint64_t waiting_for = 0;  // id of the routine this one awaits
+    Routine::Handle handle;
+    RoutineScheduler* scheduler = nullptr;
+    Behaviour* owner = nullptr;
+    std::uint64_t id = 0;
+    std::function<bool()> predicate;
+    std::string name;
+    std::vector<std::uint64_t> waiters;  // ids of the routines awaiting this one, in start order
 };
 
 class RoutineScheduler {
@@ -77,7 +79,8 @@ private:
     void finish(RoutineTask& task);
     void kill(RoutineTask& task);
     bool due(const RoutineTask& task) const;
-    void wake_waiters(std::uint64_t finished_id);
+    void wake_waiters(std::vector<std::uint64_t> waiters, std::uint64_t finished_id);
+    RoutineTask* first_live_of(const Behaviour& owner, std::string_view name, bool any_name) const;
     void collect_garbage();
 
     struct DelayedCall {
@@ -92,9 +95,11 @@ private:
     Log& log_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::unordered_map<std::uint64_t, RoutineTask*> by_id_;
+    std::unordered_map<const Behaviour*, std::vector<RoutineTask*>> by_owner_;
     std::vector<DelayedCall> calls_;
     std::uint64_t next_id_ = 1;
-    int depth_ = 0;  // nesting of run_frame / start, so garbage is collected only when safe
+    int depth_ = 0;
+    bool has_garbage_ = false;  // nesting of run_frame / start, so garbage is collected only when safe
 };
 
 }  // namespace rg

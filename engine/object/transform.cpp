@@ -48,10 +48,6 @@ glm::vec3 to_euler_degrees(const glm::quat& q) {
 
 LifeToken* Transform::life_token() const { return owner_->life_token(); }
 
-void Transform::set_local_position(const glm::vec3& p) {
-    local_position_ = p;
-    mark_dirty();
-}
 void Transform::set_local_rotation(const glm::quat& q) {
     local_rotation_ = glm::normalize(q);
     mark_dirty();
@@ -61,8 +57,7 @@ void Transform::set_local_scale(const glm::vec3& s) {
     mark_dirty();
 }
 
-void Transform::mark_dirty() const {
-    if (dirty_) return;  // a dirty node's descendants are all dirty already
+void Transform::mark_subtree_dirty() const {
     dirty_ = true;
     for (const auto& child : owner_->children_) child->transform_.mark_dirty();
 }

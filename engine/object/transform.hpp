@@ -40,7 +40,10 @@ public:
     const glm::quat& local_rotation() const { return local_rotation_; }
     const glm::vec3& local_scale() const { return local_scale_; }
     glm::vec3 local_euler_angles() const { return to_euler_degrees(local_rotation_); }
-    void set_local_position(const glm::vec3& p);
+    void set_local_position(const glm::vec3& p) {
+        local_position_ = p;
+        mark_dirty();
+    }
     void set_local_rotation(const glm::quat& q);
     void set_local_scale(const glm::vec3& s);
     void set_local_euler_angles(const glm::vec3& degrees) { set_local_rotation(euler_degrees(degrees)); }
@@ -89,19 +92,22 @@ public:
     std::size_t sibling_index() const;
 
     /// Marks this transform and all descendants for world recomputation.
-    void mark_dirty() const;
+    void mark_dirty() const {
+        if (!dirty_) mark_subtree_dirty();  // a dirty node's descendants are all dirty already
+    }
 
 private:
     void recompute() const;
+    void mark_subtree_dirty() const;
 
     GameObject* owner_;
+    mutable bool dirty_ = true;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     mutable glm::mat4 world_matrix_{1.0f};
     mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 world_scale_{1.0f};
-    mutable bool dirty_ = true;
 };
 
 }  // namespace rg
