@@ -320,8 +320,9 @@ AnimatorLayer read_layer(const AnimatorController& ctrl, const json& j, const st
         const json& clip = required(s, p, "clip");
         if (!clip.is_null()) {
             const std::string clip_name = text(clip, at(p, "clip"));
-            state.clip = clips ? clips(clip_name) : nullptr;
-            if (!state.clip) fail(at(p, "clip"), "no clip '" + clip_name + "'");
+            ClipLookupResult found = clips ? clips(clip_name) : ClipLookupResult{};
+            if (!found.clip) fail(at(p, "clip"), found.error.empty() ? "no clip '" + clip_name + "'" : found.error);
+            state.clip = std::move(found.clip);
         }
         if (const json* v = member(s, "speed")) state.speed = number_at_least(*v, at(p, "speed"), 0.0f, true);
         if (const json* v = member(s, "speed_param")) {

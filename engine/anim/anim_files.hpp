@@ -59,8 +59,21 @@ struct AnimParseResult {
     bool ok() const { return asset != nullptr; }
 };
 
-/// Finds a clip by asset name for a controller file; null if there is none.
-using ClipLookup = std::function<ClipHandle(std::string_view clip_name)>;
+/// What a controller file's clip name found: the clip, or why there is none.
+struct ClipLookupResult {
+    ClipHandle clip;
+    /// The reason when `clip` is null ("" reads as "no clip '<name>'").
+    std::string error;
+
+    ClipLookupResult(ClipHandle found = nullptr) : clip(std::move(found)) {}
+    ClipLookupResult(AnimParseResult<AnimationClip> loaded)
+        : clip(std::move(loaded.asset)), error(std::move(loaded.error)) {}
+};
+
+/// Finds a clip by asset name for a controller file. A lookup that returns a plain handle
+/// (null if there is none) fits too; one that returns a load result passes its error on, and
+/// the controller's message then ends with the clip file's own message.
+using ClipLookup = std::function<ClipLookupResult(std::string_view clip_name)>;
 
 AnimParseResult<AnimationClip> parse_clip(std::string_view text, std::string_view file_name);
 AnimParseResult<AnimatorController> parse_animator_controller(std::string_view text, std::string_view file_name,

@@ -4,9 +4,10 @@
 ///
 /// Set-up on an engine (the game and every test do this once):
 ///     register_anim_types(engine.types());
-///     engine.add_system<AnimationSystem>(engine);
+///     engine.add_system<AnimationSystem>(engine, content_root);   // content_root: see AnimationSystem
 
 #include "engine/anim/anim_files.hpp"
+#include "engine/anim/animation_library.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animation_curve.hpp"
 #include "engine/anim/animation_system.hpp"

@@ -2,8 +2,15 @@
 /// Field codecs for animation assets held by components (an Animator's controller, a
 /// ClipPlayer's clips), so clones of a template share the same assets.
 ///
-/// Content files may give null; an asset name is refused for now with a reason, because asset
-/// loading by name belongs to the content module and is not wired in yet. Written back as the
+///     "controller": "anim/test/Bob"      // content/anim/test/Bob.controller.json, or null
+///     "clips": ["anim/test/Bob"]         // content/anim/test/Bob.clip.json each
+///
+/// Loading is eager: reading the content file loads the asset (and a controller's clips)
+/// through the engine's AnimationSystem library, so a missing or broken asset refuses the
+/// scene or template as it loads, at the field, with the asset's own message as the reason,
+/// rather than leaving an animator that silently does nothing mid-game. Loaded assets are
+/// kept by the library, so every object naming one shares it. A reader without an engine, or
+/// an engine without an AnimationSystem, refuses names with a reason. Written back as the
 /// asset's name (or null).
 
 #include <string>
@@ -16,15 +23,6 @@ namespace rg {
 
 namespace anim_detail {
 template <class Handle>
-std::string read_asset(const json& j, Handle& v, const char* kind) {
-    if (j.is_null()) {
-        v.reset();
-        return {};
-    }
-    if (j.is_string()) return std::string(kind) + " '" + j.get<std::string>() + "' cannot be loaded by name yet";
-    return codec_detail::expected("null", j);
-}
-template <class Handle>
 json write_asset(const Handle& v) {
     return v ? json(v->name) : json(nullptr);
 }
@@ -33,9 +31,7 @@ json write_asset(const Handle& v) {
 template <>
 struct FieldCodec<ControllerHandle> {
     static std::string type_name() { return "animator controller"; }
-    static std::string read(const json& j, ControllerHandle& v, FieldReadContext&) {
-        return anim_detail::read_asset(j, v, "animator controller");
-    }
+    static std::string read(const json& j, ControllerHandle& v, FieldReadContext& ctx);
     static json write(const ControllerHandle& v) { return anim_detail::write_asset(v); }
     static void remap(ControllerHandle&, const ObjectRemap&) {}
 };
@@ -43,9 +39,7 @@ struct FieldCodec<ControllerHandle> {
 template <>
 struct FieldCodec<ClipHandle> {
     static std::string type_name() { return "animation clip"; }
-    static std::string read(const json& j, ClipHandle& v, FieldReadContext&) {
-        return anim_detail::read_asset(j, v, "animation clip");
-    }
+    static std::string read(const json& j, ClipHandle& v, FieldReadContext& ctx);
     static json write(const ClipHandle& v) { return anim_detail::write_asset(v); }
     static void remap(ClipHandle&, const ObjectRemap&) {}
 };

@@ -30,6 +30,7 @@ public:
 
     void defer_object(const nlohmann::json& spec, ObjectAssign assign) override;
     std::string check_asset(const std::string& name, const std::string& kind) override;
+    Engine* engine() override { return &session_.engine(); }
 
 private:
     struct Deferred {

@@ -8,6 +8,7 @@
 
 namespace rg {
 
+class Engine;
 class GameObject;
 
 /// Called with the referenced object once the whole file is built; returns "" or a reason
@@ -22,6 +23,10 @@ public:
     virtual void defer_object(const nlohmann::json& spec, ObjectAssign assign) = 0;
     /// Checks an asset name against the content folder; returns "" or the reason it is refused.
     virtual std::string check_asset(const std::string& name, const std::string& kind) = 0;
+    /// The engine the objects are built for, so a field can load an asset through one of its
+    /// systems while the file is read; nullptr when the reader has none (codec tests), and a
+    /// field that needs it then refuses the value with a reason.
+    virtual Engine* engine() { return nullptr; }
 };
 
 }  // namespace rg
