@@ -3,6 +3,9 @@
 
 namespace rg {
 
-void register_nav_types(TypeRegistry& types) { types.add<NavMeshAgent>("NavMeshAgent"); }
+void register_nav_types(TypeRegistry& types) {
+    types.add<NavMeshAgent>("NavMeshAgent");
+    types.add<NavJumpLink>("NavJumpLink");
+}
 
 }  // namespace rg

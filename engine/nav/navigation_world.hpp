@@ -2,9 +2,17 @@
 /// NavigationWorld: the level's navigation mesh and the crowd that walks it.
 ///
 ///     auto& nav = engine.add_system<NavigationWorld>(engine);
-///     NavBuildInput input;            // filled by the level from its static colliders
-///     nav.bake_cached(input, "cache/nav");
+///     // A scene whose settings hold a "navigation" object bakes itself when it loads;
+///     // code-built levels call nav.bake_scene(settings), tools nav.bake(input).
 ///     object.add<NavMeshAgent>().set_destination(target);
+///
+/// Scene bakes: when a scene has loaded (scene_loaded, after its objects woke), the mesh is
+/// baked from the scene's static colliders and NavJumpLinks (see nav_scene_input.hpp) with the
+/// settings in its "navigation" object (see nav_scene_settings.hpp). A scene without one has
+/// no mesh and logs nothing. Each bad setting logs one error naming the scene and the setting
+/// and takes its default. Each scene bake logs one info line, "Navigation mesh baked for
+/// scene 'Name': N polygons, M links" (no time: headless runs stay a pure function of their
+/// inputs; a mesh from the cache logs the same line).
 ///
 /// Agents (NavMeshAgent components) join the crowd when they are enabled and leave it when
 /// disabled or destroyed. Baking again (or a new scene) replaces the mesh; agents that were
@@ -30,6 +38,7 @@
 
 #include "engine/core/engine_system.hpp"
 #include "engine/nav/nav_build_input.hpp"
+#include "engine/nav/nav_scene_settings.hpp"
 
 namespace rg {
 
@@ -79,6 +88,19 @@ public:
     NavBakeResult bake_cached(const NavBuildInput& input, const std::filesystem::path& cache_dir);
     /// Name of the cache file `bake_cached` uses for this input (for tools and tests).
     static std::string cache_file_name(const NavBuildInput& input);
+    /// Bakes the active scene as a scene load does: with the SceneManager's active scene's
+    /// "navigation" settings. With no SceneManager, or a scene without a "navigation" object,
+    /// the mesh is dropped, nothing is logged and the result says "no navigation settings".
+    NavBakeResult bake_scene();
+    /// Bakes the world's static geometry and jump links with `settings` (code-built levels,
+    /// tests), through the cache folder if `settings.use_cache` and a folder is known.
+    NavBakeResult bake_scene(const NavSceneSettings& settings);
+    /// Where cached scene meshes live. Unset (the default), it is the user's data folder:
+    /// the preference file's folder / "navcache"; with an in-memory preference store (tests)
+    /// there is no folder and scene bakes skip the cache.
+    void set_cache_folder(std::filesystem::path folder) { cache_folder_ = std::move(folder); }
+    /// The folder scene bakes cache in, or empty if there is none (see set_cache_folder).
+    std::filesystem::path cache_folder() const;
     /// Drops the mesh; agents stay where they are until the next bake.
     void clear();
     bool has_mesh() const;
@@ -101,6 +123,8 @@ public:
     void after_update() override;
     /// The mesh belongs to the scene being left: it is dropped here.
     void scene_unloading() override;
+    /// The new scene's mesh is baked here (bake_scene()).
+    void scene_loaded() override;
 
     // --- used by NavMeshAgent ---
     void add_agent(NavMeshAgent& agent);
@@ -122,6 +146,7 @@ private:
     int max_agents_;
     float max_agent_radius_;
     glm::vec3 destination_extents_{10.0f, 20.0f, 10.0f};
+    std::filesystem::path cache_folder_;
     std::unique_ptr<Impl> impl_;
     std::vector<NavMeshAgent*> agents_;
 };
