@@ -22,7 +22,7 @@ void install_engine_services(Engine& engine, const EngineServicesOptions& option
                                     SceneManagerOptions{.deterministic = options.deterministic_loads});
     engine.add_system<PhysicsWorld>(engine);
     engine.add_system<ParticleSystemRunner>(engine);
-    engine.add_system<AnimationSystem>(engine);
+    engine.add_system<AnimationSystem>(engine, options.content_root);
     engine.add_system<NavigationWorld>(engine);
     engine.add_system<AudioSystem>(engine, options.real_audio ? AudioDeviceChoice::automatic : AudioDeviceChoice::silent,
                                    options.content_root);

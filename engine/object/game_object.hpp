@@ -145,6 +145,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroy_pending_ = false;
     bool keep_across_loads_ = false;
+    bool ended_ = false;  // a destroyed root whose hooks have run, waiting for the world's sweep
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -1,6 +1,7 @@
 #include "engine/object/world.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <cassert>
 
 #include "engine/core/engine.hpp"
@@ -243,7 +244,9 @@ void World::end_of_frame() {
         objects.swap(pending_objects_);
         for (auto& o : objects)
             if (o) destroy_now(*o);
+        sweep_destroyed_roots();
     }
+    sweep_destroyed_roots();  // roots ended directly by a scene unload
     for (int list = 0; list < hook_list_count; ++list) {
         if (!needs_compaction_[list]) continue;
         auto& entries = hook_lists_[list];
@@ -289,8 +292,24 @@ void World::destroy_now(GameObject& object) {
             unregister_hooks(b);
         });
     }
-    std::unique_ptr<GameObject> owned = unlink(object);
-    owned.reset();
+    if (object.parent_) {
+        unlink(object).reset();
+    } else {
+        // Roots leave in one sweep at the end of the pass: erasing each from the root list on
+        // its own would make destroying many roots in one frame quadratic.
+        object.ended_ = true;
+        roots_to_sweep_ = true;
+    }
+}
+
+void World::sweep_destroyed_roots() {
+    if (!roots_to_sweep_) return;
+    roots_to_sweep_ = false;
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    auto keep_end = std::stable_partition(roots_.begin(), roots_.end(), [](const auto& r) { return !r->ended_; });
+    std::move(keep_end, roots_.end(), std::back_inserter(doomed));
+    roots_.erase(keep_end, roots_.end());
+    doomed.clear();  // frees them (handles read empty from here on)
 }
 
 void World::destroy_component_now(Component& component) {

@@ -98,6 +98,7 @@ private:
     void unregister_hooks(Behaviour& b);
     void run_hook(int list);
     void destroy_now(GameObject& object);
+    void sweep_destroyed_roots();
     void destroy_component_now(Component& component);
     void end_behaviour(Behaviour& b);
 
@@ -115,6 +116,7 @@ private:
     std::vector<Ref<GameObject>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<DelayedDestroy> delayed_;
+    bool roots_to_sweep_ = false;
 };
 
 }  // namespace rg
