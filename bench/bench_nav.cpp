@@ -37,36 +37,12 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 
+#include "bench/bench_timing.hpp"
+
 namespace {
 
 constexpr double frame_seconds = 1.0 / 60.0;
-using Clock = std::chrono::steady_clock;
-
-template <class Frame>
-double nanoseconds_for(Frame& frame, std::int64_t frames) {
-    const auto begin = Clock::now();
-    for (std::int64_t i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class... Frames>
-std::array<double, sizeof...(Frames)> median_frame_ns_in_turns(std::int64_t frames, Frames&... frame) {
-    constexpr int batches = 15;
-    const std::int64_t per_batch = std::max<std::int64_t>(1, frames / batches);
-    std::array<std::vector<double>, sizeof...(Frames)> samples;
-    for (int b = 0; b < batches; ++b) {
-        std::size_t k = 0;
-        ((samples[k++].push_back(nanoseconds_for(frame, per_batch) / static_cast<double>(per_batch))), ...);
-    }
-    std::array<double, sizeof...(Frames)> out{};
-    for (std::size_t k = 0; k < out.size(); ++k) out[k] = median(samples[k]);
-    return out;
-}
+using namespace rg_bench;
 
 // --- levels ---
 
