@@ -257,8 +257,8 @@ void FileBuilder::read_component(Component& component, const TypeInfo& info, con
 
 // --- references ---
 
-void FileBuilder::defer_object(const json& spec, ObjectAssign assign) {
-    deferred_.push_back(Deferred{spec, std::move(assign), field_place_});
+void FileBuilder::defer_object(const json& reference, ObjectAssign assign) {
+    deferred_.push_back(Deferred{reference, std::move(assign), field_place_});
 }
 
 std::string FileBuilder::check_asset(const std::string& name, const std::string& kind) {
@@ -280,8 +280,8 @@ GameObject* FileBuilder::find_path(std::string_view path) const {
 
 void FileBuilder::resolve_references() {
     for (Deferred& d : deferred_) {
-        if (auto err = check_reference_spec(d.spec); !err.empty()) fail(d.place, err);
-        const auto item = d.spec.begin();
+        if (auto err = check_reference_spec(d.reference); !err.empty()) fail(d.place, err);
+        const auto item = d.reference.begin();
         const std::string& kind = item.key();
         const std::string& name = item.value().get_ref<const std::string&>();
         GameObject* target = nullptr;

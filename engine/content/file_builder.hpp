@@ -28,13 +28,13 @@ public:
     LoadedScene build_scene(const nlohmann::json& document);
     std::unique_ptr<GameObject> build_template(const nlohmann::json& document);
 
-    void defer_object(const nlohmann::json& spec, ObjectAssign assign) override;
+    void defer_object(const nlohmann::json& reference, ObjectAssign assign) override;
     std::string check_asset(const std::string& name, const std::string& kind) override;
     Engine* engine() override { return &session_.engine(); }
 
 private:
     struct Deferred {
-        nlohmann::json spec;
+        nlohmann::json reference;
         ObjectAssign assign;
         std::string place;
     };

@@ -18,9 +18,9 @@ using ObjectAssign = std::function<std::string(GameObject*)>;
 class FieldReadContext {
 public:
     virtual ~FieldReadContext() = default;
-    /// Queues a reference to an object (by path, id or template, as `spec` says) to be
+    /// Queues a reference to an object (by path, id or template) to be
     /// resolved after the whole file is built; errors are reported at the field's place.
-    virtual void defer_object(const nlohmann::json& spec, ObjectAssign assign) = 0;
+    virtual void defer_object(const nlohmann::json& reference, ObjectAssign assign) = 0;
     /// Checks an asset name against the content folder; returns "" or the reason it is refused.
     virtual std::string check_asset(const std::string& name, const std::string& kind) = 0;
     /// The engine the objects are built for, so a field can load an asset through one of its

@@ -15,7 +15,7 @@ namespace {
 /// Collects deferred references instead of resolving them.
 struct RecordingContext : FieldReadContext {
     std::vector<json> deferred;
-    void defer_object(const json& spec, ObjectAssign) override { deferred.push_back(spec); }
+    void defer_object(const json& reference, ObjectAssign) override { deferred.push_back(reference); }
     std::string check_asset(const std::string&, const std::string&) override { return {}; }
 };
 
