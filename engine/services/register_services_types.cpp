@@ -1,0 +1,11 @@
+#include "engine/services/services.hpp"
+
+#include "engine/reflect/type_registry.hpp"
+
+namespace rg {
+
+void register_services_types(TypeRegistry& types) {
+    types.add<PathFollower>("PathFollower");
+}
+
+}  // namespace rg
