@@ -7,6 +7,7 @@ namespace rg {
 void register_services_types(TypeRegistry& types) {
     types.add<PathFollower>("PathFollower");
     types.add<Highlighter>("Highlighter");
+    types.add<BreakableGlass>("BreakableGlass");
 }
 
 }  // namespace rg

@@ -8,6 +8,7 @@
 ///     ride.route = &world.find("Route")->transform();
 ///     ride.add_listener([](int index) { /* a wave starts at waypoint index */ });
 
+#include "engine/services/breakable_glass.hpp"
 #include "engine/services/highlighter.hpp"
 #include "engine/services/path_follower.hpp"
 
