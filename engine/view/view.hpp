@@ -11,6 +11,7 @@
 #include "engine/view/camera.hpp"
 #include "engine/view/device.hpp"
 #include "engine/view/image_effect.hpp"
+#include "engine/view/quality.hpp"
 #include "engine/view/screen.hpp"
 
 namespace rg {

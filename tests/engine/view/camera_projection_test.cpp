@@ -150,15 +150,30 @@ TEST_F(ViewTest, MainCameraIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
     (void)untagged;
 }
 
-TEST(ViewTypes, CameraFieldsAreReadableFromContent) {
+struct NoReferences final : FieldReadContext {
+    void defer_object(const nlohmann::json&, ObjectAssign) override {}
+    std::string check_asset(const std::string&, const std::string&) override { return {}; }
+};
+
+TEST(ViewTypes, CameraFieldsAreReadFromContentValues) {
     Engine engine;
     register_view_types(engine.types());
     const TypeInfo* info = engine.types().find("Camera");
     ASSERT_NE(info, nullptr);
-    for (const char* name : {"field_of_view", "near_clip", "far_clip", "depth", "clear_color"})
-        EXPECT_NE(info->field(name), nullptr) << name;
-
-
+    Camera camera;
+    NoReferences context;
+    const std::pair<const char*, json> values[] = {
+        {"field_of_view", 75}, {"near_clip", 0.1}, {"far_clip", 300}, {"depth", -1}, {"clear_color", "#ff0000"}};
+    for (const auto& [name, value] : values) {
+        const FieldInfo* field = info->field(name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->access->read(camera, value, context), "") << name;
+    }
+    EXPECT_FLOAT_EQ(camera.field_of_view, 75.0f);
+    EXPECT_FLOAT_EQ(camera.near_clip, 0.1f);
+    EXPECT_FLOAT_EQ(camera.far_clip, 300.0f);
+    EXPECT_FLOAT_EQ(camera.depth, -1.0f);
+    EXPECT_EQ(camera.clear_colour, (Color{1, 0, 0, 1}));
 
 }
 
