@@ -1,0 +1,41 @@
+#pragma once
+/// Image: a sprite (or a plain colour when it has none) drawn in the widget's rectangle.
+/// Panel: the same, used as a background; kept as its own type so scenes say what they mean.
+///
+/// `fill_amount` is the part of the image drawn, from the left (health bars, reload rings);
+/// the renderer reads it, hit tests use the whole rectangle. The enabled flag of the behaviour
+/// shows or hides it.
+
+#include "engine/reflect/type_registry.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/ui_assets.hpp"
+
+namespace rg {
+
+class Image : public Graphic {
+public:
+    SpriteRef sprite;
+    /// [Limit: 0 to 1; `set_fill_amount` clamps, content values outside are clamped when read].
+    float fill_amount = 1.0f;
+
+    void set_fill_amount(float amount);
+    float clamped_fill_amount() const;
+
+    static void describe(TypeBuilder<Image>& t) { describe_fields(t); }
+
+protected:
+    template <class T>
+    static void describe_fields(TypeBuilder<T>& t) {
+        t.field("sprite", &Image::sprite);
+        t.field("color", &Graphic::color);
+        t.field("fill_amount", &Image::fill_amount).range(0, 1);
+        t.field("raycast_target", &Graphic::raycast_target);
+    }
+};
+
+class Panel : public Image {
+public:
+    static void describe(TypeBuilder<Panel>& t) { describe_fields(t); }
+};
+
+}  // namespace rg
