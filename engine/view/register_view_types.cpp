@@ -5,6 +5,7 @@ namespace rg {
 
 void register_view_types(TypeRegistry& types) {
     types.add<Camera>("Camera");
+    types.add<OffscreenIndicator>("OffscreenIndicator");
 }
 
 }  // namespace rg

@@ -11,6 +11,7 @@
 #include "engine/view/camera.hpp"
 #include "engine/view/device.hpp"
 #include "engine/view/image_effect.hpp"
+#include "engine/view/offscreen_indicator.hpp"
 #include "engine/view/quality.hpp"
 #include "engine/view/screen.hpp"
 
@@ -18,7 +19,7 @@ namespace rg {
 
 class TypeRegistry;
 
-/// Registers "Camera" with their fields, for content files and
+/// Registers "Camera" and "OffscreenIndicator" with their fields, for content files and
 /// cloning. Call once per engine.
 void register_view_types(TypeRegistry& types);
 

@@ -155,7 +155,7 @@ struct NoReferences final : FieldReadContext {
     std::string check_asset(const std::string&, const std::string&) override { return {}; }
 };
 
-TEST(ViewTypes, CameraFieldsAreReadFromContentValues) {
+TEST(ViewTypes, CameraAndIndicatorFieldsAreReadFromContentValues) {
     Engine engine;
     register_view_types(engine.types());
     const TypeInfo* info = engine.types().find("Camera");
@@ -175,6 +175,12 @@ TEST(ViewTypes, CameraFieldsAreReadFromContentValues) {
     EXPECT_FLOAT_EQ(camera.depth, -1.0f);
     EXPECT_EQ(camera.clear_colour, (Color{1, 0, 0, 1}));
 
+    const TypeInfo* indicator_info = engine.types().find("OffscreenIndicator");
+    ASSERT_NE(indicator_info, nullptr);
+    OffscreenIndicator indicator;
+    ASSERT_NE(indicator_info->field("margin"), nullptr);
+    EXPECT_EQ(indicator_info->field("margin")->access->read(indicator, json(12), context), "");
+    EXPECT_FLOAT_EQ(indicator.margin, 12.0f);
 }
 
 }  // namespace
