@@ -7,6 +7,8 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/services/services.hpp"
+#include "engine/view/view.hpp"
 
 namespace rg {
 
@@ -17,6 +19,8 @@ void install_engine_services(Engine& engine, const EngineServicesOptions& option
     register_anim_types(types);
     register_audio_types(types);
     register_effects_types(types);
+    register_view_types(types);
+    register_services_types(types);
 
     engine.add_system<SceneManager>(engine, options.content_root,
                                     SceneManagerOptions{.deterministic = options.deterministic_loads});
