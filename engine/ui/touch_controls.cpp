@@ -124,7 +124,10 @@ void TouchControls::read_frame(Input& input, const UiSystem& ui) {
     }
     for (std::size_t i = 0; i < mouse_button_count; ++i) {
         const auto b = static_cast<MouseButton>(i);
-        if (input.mouse_button_down(b)) mouse_on_ui_[i] = ui.is_pointer_over_ui(UiSystem::mouse_pointer);
+        if (!input.mouse_button_down(b)) continue;
+        // The look area covers the screen behind the buttons: a click there is a shot.
+        const GameObject* hit = ui.widget_under(input.mouse_position());
+        mouse_on_ui_[i] = hit && !hit->get_in_parent<LookArea>();
     }
     for (const ButtonBinding& binding : key_map) state_of(binding.button);
     for (ButtonState& s : states_) {

@@ -15,7 +15,8 @@
 ///
 /// Desktop: `key_map` maps keys and mouse buttons to virtual buttons; the default maps the
 /// left mouse button to "Fire1", the right to "Fire2", G to "Fire3" and R to "Reload". A
-/// mouse press that lands on a widget does not fire (clicking a pause button does not shoot).
+/// mouse press that lands on a widget other than the look area does not fire (clicking a
+/// pause button does not shoot).
 /// Mouse motion feeds "Mouse X"/"Mouse Y" only while the pointer is locked (a free cursor is
 /// for menus).
 ///
