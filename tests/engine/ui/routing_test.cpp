@@ -76,6 +76,19 @@ TEST_F(Routing, DisabledInactiveAndNonTargetGraphicsAreSkipped) {
     EXPECT_EQ(front_clicks, 5);
 }
 
+TEST_F(Routing, DisabledAndWorldSpaceCanvasesCatchNothing) {
+    GameObject& top = canvas("Top", 10);
+    box(top, "Shade", {0, 0}, {400, 400});
+    Canvas& c = *top.get<Canvas>();
+    c.set_enabled(false);
+    EXPECT_EQ(ui.widget_under({175, 150}), &front);
+    c.set_enabled(true);
+    c.render_mode = CanvasRenderMode::world_space;  // placed in the scene, out of the screen pointer's reach
+    EXPECT_EQ(ui.widget_under({175, 150}), &front);
+    c.render_mode = CanvasRenderMode::screen_overlay;
+    EXPECT_NE(ui.widget_under({175, 150}), &front);
+}
+
 TEST_F(Routing, GroupOnAnAncestorAppliesToTheWholeSubtree) {
     GameObject& menu = widget(root, "Menu", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
     GameObject& play = button_at("Play", {150, 100}, &menu);

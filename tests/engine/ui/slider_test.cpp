@@ -71,5 +71,28 @@ TEST_F(SliderTest, PressAndDragSetTheValueAlongTheRectangle) {
     EXPECT_FLOAT_EQ(slider.value(), 10);
 }
 
+TEST_F(SliderTest, DirectionSetsWhichEndIsTheMinimum) {
+    struct Case {
+        SliderDirection direction;
+        glm::vec2 rect_size;
+        glm::vec2 press;  // relative to the slider's bottom-left corner
+        float wanted;
+    };
+    const Case cases[] = {
+        {SliderDirection::left_to_right, {200, 20}, {50, 10}, 2.5f},
+        {SliderDirection::right_to_left, {200, 20}, {50, 10}, 7.5f},
+        {SliderDirection::bottom_to_top, {20, 200}, {10, 150}, 7.5f},
+        {SliderDirection::top_to_bottom, {20, 200}, {10, 150}, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        object.get<RectTransform>()->set({0, 0}, {0, 0}, {100, 100}, glm::vec2(100, 100) + c.rect_size);
+        slider.direction = c.direction;
+        const glm::vec2 p = glm::vec2(100, 100) + c.press;
+        frame({mouse_down(p), mouse_up(p)});
+        EXPECT_FLOAT_EQ(slider.value(), c.wanted);
+    }
+}
+
 }  // namespace
 }  // namespace rg::test
