@@ -15,7 +15,7 @@ namespace rg {
 class Image : public Graphic {
 public:
     SpriteRef sprite;
-    /// [Limit: 0 to 1; `set_fill_amount` clamps, content values outside are clamped when read].
+    /// [Limit: 0 to 1; `set_fill_amount` clamps, and the renderer reads `clamped_fill_amount()`].
     float fill_amount = 1.0f;
 
     void set_fill_amount(float amount);
