@@ -8,6 +8,7 @@
 #include "engine/render_data/effects.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/services.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/view/view.hpp"
 
 namespace rg {
@@ -21,9 +22,11 @@ void install_engine_services(Engine& engine, const EngineServicesOptions& option
     register_effects_types(types);
     register_view_types(types);
     register_services_types(types);
+    register_ui_types(types);
 
     engine.add_system<SceneManager>(engine, options.content_root,
                                     SceneManagerOptions{.deterministic = options.deterministic_loads});
+    engine.add_system<UiSystem>(engine);
     engine.add_system<PhysicsWorld>(engine);
     engine.add_system<ParticleSystemRunner>(engine);
     engine.add_system<AnimationSystem>(engine, options.content_root);

@@ -5,6 +5,7 @@
 ///
 /// Systems, in the order their hooks run within each frame step:
 ///   SceneManager          begin_frame: a requested scene switch happens here
+///   UiSystem              begin_frame: pointer and touch input reach widgets and touch controls
 ///   PhysicsWorld          fixed_step: the physics step, then contact and trigger callbacks
 ///   ParticleSystemRunner  fixed_step: particles move and collide after the bodies
 ///   AnimationSystem       after_update: animators and clip players advance, root motion
