@@ -1,10 +1,10 @@
 #include "engine/anim/animation_library.hpp"
 
+#include "engine/content/content_text.hpp"
+
 namespace rg {
 
 namespace {
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 /// "" if the asset's own name (its "clip" or "controller" member) is the asset name.
 std::string check_own_name(const std::string& file, const char* member, const std::string& own, std::string_view asset) {

@@ -1,4 +1,5 @@
 #include "engine/content/assets.hpp"
+#include "engine/content/content_text.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -7,15 +8,6 @@
 namespace rg {
 
 namespace {
-
-std::string in_quotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    out += text;
-    out += '"';
-    return out;
-}
 
 /// True if `inner` is `outer` or lies beneath it (both canonical).
 bool is_within(const std::filesystem::path& outer, const std::filesystem::path& inner) {

@@ -144,6 +144,15 @@ private:
 
 }  // namespace
 
+std::string in_quotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 std::string pointer_step(std::string_view key) {
     std::string out;
     out.reserve(key.size());

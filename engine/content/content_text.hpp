@@ -35,6 +35,9 @@ struct ContentDocument {
 /// Parses `text` as the content file shown as `file` in messages.
 ContentDocument parse_content_text(std::string_view text, std::string_view file);
 
+/// The text between double quotes, for naming things in messages.
+std::string in_quotes(std::string_view text);
+
 /// Escapes one step of a JSON pointer ("~" as "~0", "/" as "~1").
 std::string pointer_step(std::string_view key);
 

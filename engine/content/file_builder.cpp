@@ -16,15 +16,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string in_quotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    out += text;
-    out += '"';
-    return out;
-}
-
 std::string expected(const char* what, const json& found) {
     return std::string("expected ") + what + ", found " + json_type_name(found);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
 
 namespace rg {
@@ -45,14 +46,7 @@ int send_message_upwards(GameObject& target, std::string_view method, const Mess
 }
 
 int broadcast_message(GameObject& target, std::string_view method, const MessageArg& arg) {
-    std::vector<Ref<GameObject>> order;
-    struct Walk {
-        static void run(GameObject& o, std::vector<Ref<GameObject>>& out) {
-            out.emplace_back(&o);
-            for (std::size_t i = 0; i < o.child_count(); ++i) run(o.child(i), out);
-        }
-    };
-    Walk::run(target, order);
+    std::vector<Ref<GameObject>> order = collect_subtree(target);
     int handled = 0;
     for (auto& ref : order)
         if (GameObject* o = ref.get()) handled += deliver(*o, method, arg);

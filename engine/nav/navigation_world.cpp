@@ -79,15 +79,17 @@ void NavigationWorld::clear() {
 
 void NavigationWorld::scene_unloading() { clear(); }
 
+NavBakeResult NavigationWorld::bake_failed(const std::string& error) {
+    clear();
+    engine_.log().warning("Navigation bake failed: " + error);
+    NavBakeResult r;
+    r.error = error;
+    return r;
+}
+
 NavBakeResult NavigationWorld::bake(const NavBuildInput& input) {
     nav_detail::BakedMeshData baked = nav_detail::bake_mesh_data(input);
-    if (baked.data.empty()) {
-        clear();
-        engine_.log().warning("Navigation bake failed: " + baked.error);
-        NavBakeResult r;
-        r.error = baked.error;
-        return r;
-    }
+    if (baked.data.empty()) return bake_failed(baked.error);
     return adopt_mesh_data(std::move(baked.data), false, "bake");
 }
 
@@ -109,13 +111,7 @@ NavBakeResult NavigationWorld::bake_cached(const NavBuildInput& input, const std
     if (cached.found) engine_.log().warning("Navigation cache " + file.string() + ": " + cached.error + "; rebaking");
 
     nav_detail::BakedMeshData baked = nav_detail::bake_mesh_data(input);
-    if (baked.data.empty()) {
-        clear();
-        engine_.log().warning("Navigation bake failed: " + baked.error);
-        NavBakeResult r;
-        r.error = baked.error;
-        return r;
-    }
+    if (baked.data.empty()) return bake_failed(baked.error);
     if (std::string why = nav_detail::write_cache_file(file, hash, baked.data); !why.empty())
         engine_.log().warning("Navigation cache not written: " + why);
     return adopt_mesh_data(std::move(baked.data), false, "bake");

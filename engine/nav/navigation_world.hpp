@@ -139,6 +139,8 @@ public:
 
 private:
     NavBakeResult adopt_mesh_data(std::vector<std::uint8_t> data, bool from_cache, const std::string& origin);
+    /// Drops the mesh, logs why, and reports the failure.
+    NavBakeResult bake_failed(const std::string& error);
     void rebuild_crowd();
     void step_agent(NavMeshAgent& agent, float dt);
 

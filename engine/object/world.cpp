@@ -12,10 +12,9 @@ namespace rg {
 
 namespace {
 
-/// Pre-order list of a subtree, so hooks that change the hierarchy cannot derail a walk.
-void collect_subtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+void append_subtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(&root);
-    for (std::size_t i = 0; i < root.child_count(); ++i) collect_subtree(root.child(i), out);
+    for (std::size_t i = 0; i < root.child_count(); ++i) append_subtree(root.child(i), out);
 }
 
 template <class F>
@@ -26,6 +25,12 @@ void for_each_behaviour(GameObject& object, F&& f) {
 }
 
 }  // namespace
+
+std::vector<Ref<GameObject>> collect_subtree(GameObject& root) {
+    std::vector<Ref<GameObject>> out;
+    append_subtree(root, out);
+    return out;
+}
 
 World::World(Engine& engine) : engine_(engine) {}
 
@@ -64,8 +69,7 @@ void World::adopt_roots(std::vector<std::unique_ptr<GameObject>> trees) {
 
 void World::wake_tree(GameObject& root) {
     if (!root.active_in_hierarchy_) return;
-    std::vector<Ref<GameObject>> order;
-    collect_subtree(root, order);
+    std::vector<Ref<GameObject>> order = collect_subtree(root);
     for (auto& o : order)
         if (o && o->active_in_hierarchy_) awaken_object(*o);
 }
@@ -268,8 +272,7 @@ void World::end_behaviour(Behaviour& b) {
 }
 
 void World::destroy_now(GameObject& object) {
-    std::vector<Ref<GameObject>> subtree;
-    collect_subtree(object, subtree);
+    std::vector<Ref<GameObject>> subtree = collect_subtree(object);
     for (auto& ref : subtree) {
         if (!ref) continue;
         ref->destroy_pending_ = true;

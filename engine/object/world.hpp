@@ -19,6 +19,10 @@ namespace rg {
 
 class Engine;
 
+/// The objects of a subtree in pre-order, as handles, so hooks run over the list cannot derail
+/// the walk by changing the hierarchy.
+std::vector<Ref<GameObject>> collect_subtree(GameObject& root);
+
 class World {
 public:
     explicit World(Engine& engine);
