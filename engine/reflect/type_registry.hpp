@@ -143,6 +143,35 @@ public:
         FieldInfo& f_;
     };
 
+    /// Declares a field held in a member struct (`&MeshRenderer::material, &Material::colour`),
+    /// so a component can keep related values together and still list them flat in content.
+    template <class Owner, class S, class F>
+    FieldOptions field(std::string name, S Owner::*outer, F S::*inner) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        static_assert(CodecType<F>, "no FieldCodec for this field type");
+        struct Access final : FieldAccess {
+            S Owner::*o;
+            F S::*m;
+            Access(S Owner::*oo, F S::*mm) : o(oo), m(mm) {}
+            F& at(Component& c) const { return (static_cast<Owner&>(static_cast<T&>(c)).*o).*m; }
+            const F& at(const Component& c) const {
+                return (static_cast<const Owner&>(static_cast<const T&>(c)).*o).*m;
+            }
+            std::string read(Component& c, const json& value, FieldReadContext& ctx) const override {
+                return FieldCodec<F>::read(value, at(c), ctx);
+            }
+            json write(const Component& c) const override { return FieldCodec<F>::write(at(c)); }
+            void copy(const Component& from, Component& to) const override { at(to) = at(from); }
+            void remap(Component& c, const ObjectRemap& map) const override { FieldCodec<F>::remap(at(c), map); }
+        };
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type_name = FieldCodec<F>::type_name();
+        f.access = std::make_shared<Access>(outer, inner);
+        f.default_value = FieldCodec<F>::write((static_cast<const Owner&>(defaults_).*outer).*inner);
+        return add_field(std::move(f));
+    }
+
     /// Declares a field readable from content. `Owner` may be T or one of its bases.
     template <class Owner, class F>
     FieldOptions field(std::string name, F Owner::*member) {
@@ -169,6 +198,12 @@ public:
         f.type_name = FieldCodec<F>::type_name();
         f.access = std::make_shared<Access>(member);
         f.default_value = FieldCodec<F>::write(static_cast<const Owner&>(defaults_).*member);
+        return add_field(std::move(f));
+    }
+
+    /// A later declaration of the same name replaces the earlier one (a derived class
+    /// re-describing a base field).
+    FieldOptions add_field(FieldInfo f) {
         for (auto& existing : info_.fields)
             if (existing.name == f.name) {
                 existing = std::move(f);

@@ -8,6 +8,7 @@
 
 #include "engine/render_data/lens_flare.hpp"
 #include "engine/render_data/light.hpp"
+#include "engine/render_data/mesh_renderer.hpp"
 #include "engine/render_data/particle_system.hpp"
 #include "engine/render_data/particle_system_runner.hpp"
 #include "engine/render_data/particle_values.hpp"
@@ -17,7 +18,7 @@ namespace rg {
 
 class TypeRegistry;
 
-/// Registers "ParticleSystem", "TrailRenderer", "Light" and "LensFlare" with their fields, for
+/// Registers "MeshRenderer", "ParticleSystem", "TrailRenderer", "Light" and "LensFlare" with their fields, for
 /// content files and cloning. Call once per engine.
 void register_effects_types(TypeRegistry& types);
 

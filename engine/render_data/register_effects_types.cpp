@@ -63,7 +63,19 @@ void LensFlare::describe(TypeBuilder<LensFlare>& t) {
     t.field("flare", &LensFlare::flare).doc("flare asset name");
 }
 
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh);
+    t.field("color", &MeshRenderer::material, &Material::colour);
+    t.field("emissive", &MeshRenderer::material, &Material::emissive);
+    t.field("cutoff", &MeshRenderer::material, &Material::cutoff).range(0, 1).doc("alpha cut-off, 0 shows all");
+    t.field("blend", &MeshRenderer::material, &Material::blend);
+    t.field("texture", &MeshRenderer::material, &Material::texture).doc("image asset, builtin:radial, builtin:vertical or empty");
+    t.field("cast_shadows", &MeshRenderer::cast_shadows);
+    t.field("receive_shadows", &MeshRenderer::receive_shadows);
+}
+
 void register_effects_types(TypeRegistry& types) {
+    types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");
     types.add<TrailRenderer>("TrailRenderer");
     types.add<Light>("Light");

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/content/content_library.hpp"
+#include "engine/content/instantiate.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "effects_fixture.hpp"
 
@@ -51,6 +52,36 @@ TEST_F(EffectsContent, LightsAndFlaresAreReadFromContent) {
     EXPECT_FLOAT_EQ(flare->brightness, 0.4f);
     EXPECT_EQ(flare->colour, (Color{0, 1, 0, 1}));
     EXPECT_EQ(flare->flare, "Flares/Lamp");
+}
+
+TEST_F(EffectsContent, MeshRenderersKeepTheirMaterialPerCloneAndNamedParametersReachIt) {
+    GameObject* o = place(R"([{"type": "MeshRenderer", "mesh": "capsule", "color": "#00ff00", "emissive": [0.5, 0, 0, 1],
+        "cutoff": 0.25, "blend": "alpha", "texture": "builtin:radial", "cast_shadows": false}])");
+    ASSERT_NE(o, nullptr);
+    auto* r = o->get<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->mesh, PrimitiveMesh::capsule);
+    EXPECT_EQ(r->material.colour, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(r->material.emissive, (Color{0.5f, 0, 0, 1}));
+    EXPECT_EQ(r->material.blend, BlendMode::alpha);
+    EXPECT_EQ(r->material.texture, "builtin:radial");
+    EXPECT_FALSE(r->cast_shadows);
+    EXPECT_FLOAT_EQ(r->material.get_float("_Cutoff"), 0.25f);
+
+    GameObject& copy = instantiate(*o, nullptr);
+    auto* c = copy.get<MeshRenderer>();
+    ASSERT_NE(c, nullptr);
+    c->material.set_float("_Cutoff", 0.75f);
+    c->material.set_float("_Glow", 2.0f);
+    EXPECT_FLOAT_EQ(r->material.cutoff, 0.25f) << "a clone's material is its own";
+    EXPECT_FLOAT_EQ(c->material.cutoff, 0.75f);
+    EXPECT_FLOAT_EQ(c->material.get_float("_Glow"), 2.0f);
+    EXPECT_FLOAT_EQ(c->material.get_float("_Missing", -1.0f), -1.0f);
+    EXPECT_EQ(c->material.colour, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(EffectsContent, AnUnknownMeshIsRefusedWithItsName) {
+    EXPECT_NE(load_error(R"([{"type": "MeshRenderer", "mesh": "teapot"}])").find("teapot"), std::string::npos);
 }
 
 TEST_F(EffectsContent, ParticleSystemSettingsAreReadFromContent) {

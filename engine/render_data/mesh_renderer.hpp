@@ -1,0 +1,80 @@
+#pragma once
+/// MeshRenderer: one primitive mesh drawn at its object's world transform, with a material of
+/// its own. This is the data the renderer reads after late_update; nothing here draws, so
+/// headless runs and tests use it freely. Visible while the behaviour is enabled and its object
+/// active ("enabled" in content files). Bodies, props and effects are composed in templates
+/// from several objects, each with one MeshRenderer.
+///
+/// Primitive sizes at scale 1 (centred on the object, Y up): box 1×1×1, sphere diameter 1,
+/// capsule diameter 1 and height 2 along Y, cylinder diameter 1 and height 2 along Y, plane
+/// 10×10 in XZ facing +Y, quad 1×1 in XY facing -Z (towards a camera looking along +Z).
+///
+/// Renderers that share a mesh and a blend mode are drawn together in one instanced call, so
+/// a hundred zombies from one template cost what one costs in draw calls.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/object/behaviour.hpp"
+
+namespace rg {
+
+template <class T>
+class TypeBuilder;
+
+enum class PrimitiveMesh { box, sphere, capsule, cylinder, plane, quad };
+
+constexpr std::array<std::pair<std::string_view, PrimitiveMesh>, 6> enum_entries(PrimitiveMesh) {
+    return {{{"box", PrimitiveMesh::box},
+             {"sphere", PrimitiveMesh::sphere},
+             {"capsule", PrimitiveMesh::capsule},
+             {"cylinder", PrimitiveMesh::cylinder},
+             {"plane", PrimitiveMesh::plane},
+             {"quad", PrimitiveMesh::quad}}};
+}
+
+/// How a material meets what is already drawn: `opaque` writes depth (alpha below `cutoff` is
+/// discarded), `alpha` blends by alpha, `additive` adds its colour (fire, flashes).
+enum class BlendMode { opaque, alpha, additive };
+
+constexpr std::array<std::pair<std::string_view, BlendMode>, 3> enum_entries(BlendMode) {
+    return {{{"opaque", BlendMode::opaque}, {"alpha", BlendMode::alpha}, {"additive", BlendMode::additive}}};
+}
+
+/// The look of one renderer. Each renderer owns its copy, so changing one zombie's material
+/// never changes another's.
+struct Material {
+    Color colour = Color::white();
+    Color emissive = Color::black();  ///< added unlit, so it glows in the dark
+    /// Alpha cut-off level: texels whose alpha is below it are not drawn. 0 shows everything,
+    /// 1 nothing. Named "_Cutoff" for `set_float`.
+    float cutoff = 0.0f;
+    BlendMode blend = BlendMode::opaque;
+    /// Texture: an image asset name under content/, a built-in pattern ("builtin:radial" alpha
+    /// falling from 1 at the centre to 0 at the rim, "builtin:vertical" alpha 0 at the bottom
+    /// to 1 at the top), or "" for plain colour.
+    std::string texture;
+    /// Any other named shader parameter, for shaders that read one.
+    std::vector<std::pair<std::string, float>> floats;
+
+    /// Sets a named parameter; "_Cutoff" sets `cutoff`.
+    void set_float(std::string_view name, float value);
+    /// Reads a named parameter; "_Cutoff" reads `cutoff`; an unknown name reads `fallback`.
+    float get_float(std::string_view name, float fallback = 0.0f) const;
+};
+
+class MeshRenderer : public Behaviour {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::box;
+    Material material;
+    bool cast_shadows = true;
+    bool receive_shadows = true;
+
+    static void describe(TypeBuilder<MeshRenderer>& t);
+};
+
+}  // namespace rg
