@@ -1,0 +1,58 @@
+#pragma once
+/// OverlayRenderer: draws everything that lies over the 3-D scene, in this order: world-space
+/// labels, debug lines and labels (only while the debug overlay is on), canvases in their sort
+/// order (panels, images with fill, text, buttons, sliders, canvas-group alpha, on-screen touch
+/// buttons), the off-screen indicator's arrows, immediate-mode boxes and labels recorded by
+/// on_gui this frame, and last the debug overlay's figures.
+///
+/// Contract with the scene renderer: `draw` is called once per rendered frame, after the 3-D
+/// scene and its image effects, with a current GL 3.3 core or GLES 3.0 context (entry points
+/// through libepoxy), the default framebuffer bound, depth test off and a viewport of
+/// `frame.width` × `frame.height` pixels. It leaves blending on and depth test off. GL objects
+/// are made on the first `draw` and freed in the destructor, which runs with the context still
+/// current. Nothing here runs in headless runs.
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/mat4x4.hpp>
+
+namespace rg {
+
+class Engine;
+
+/// Figures the debug overlay shows, gathered by the scene renderer for the frame being drawn.
+struct RenderStats {
+    double frame_ms = 0.0;      ///< wall-clock time of the previous frame
+    int draw_calls = 0;         ///< of the 3-D scene and effects, this frame
+    std::int64_t triangles = 0; ///< of the 3-D scene, this frame
+    int objects = 0;            ///< active objects in the world
+};
+
+struct OverlayFrame {
+    int width = 1;   ///< framebuffer pixels
+    int height = 1;  ///< framebuffer pixels
+    /// The main camera's projection × view, for world-space labels and debug lines; identity
+    /// when there is no main camera (those are then skipped).
+    glm::mat4 view_projection{1.0f};
+    bool has_camera = false;
+    bool debug_overlay = false;  ///< draw debug lines, labels and figures
+    RenderStats stats;
+};
+
+class OverlayRenderer {
+public:
+    OverlayRenderer();
+    ~OverlayRenderer();
+    OverlayRenderer(const OverlayRenderer&) = delete;
+    OverlayRenderer& operator=(const OverlayRenderer&) = delete;
+
+    /// Draws this frame's overlay (see above). Returns the number of draw calls it made.
+    int draw(Engine& engine, const OverlayFrame& frame);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace rg
