@@ -3,10 +3,16 @@
 
 #include "game/register_game_types.hpp"
 
+#include "game/core/register_core_types.hpp"
+#include "game/enemies/register_enemies_types.hpp"
+#include "game/waves/register_waves_types.hpp"
+
 namespace game {
 
 void register_game_types(rg::TypeRegistry& types) {
-    (void)types;  // the subsystems add their register calls here as they arrive
+    register_core_types(types);
+    register_waves_types(types);
+    register_enemies_types(types);
 }
 
 }  // namespace game

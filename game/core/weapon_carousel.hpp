@@ -1,0 +1,30 @@
+#pragma once
+// WeaponCarousel: what the level flow asks of the animated-weapon carousel beneath the object
+// tagged "Player" (switching, awards, the next-weapon icon, the reload at a wave start). The
+// carousel behaviour implements it; the level manager and the wave director find it with
+// get_in_children<WeaponCarousel>() and skip their step when there is none.
+
+#include <string>
+
+#include "engine/ui/ui_assets.hpp"
+
+namespace game {
+
+class WeaponCarousel {
+public:
+    virtual ~WeaponCarousel() = default;
+    virtual void NextGun() = 0;
+    virtual void PreviousGun() = 0;
+    virtual void UnlockNextGun() = 0;
+    virtual void UnlockGunsUntilGun(int index) = 0;
+    virtual void SelectBestGun() = 0;
+    /// Icon of the weapon after the selected one; an empty sprite when there is none.
+    virtual rg::SpriteRef GetNextGunSprite() = 0;
+    /// Icon of the selected weapon.
+    virtual rg::SpriteRef CurrentGunSprite() = 0;
+    /// The name shown on the unlock banner.
+    virtual std::string GunName() = 0;
+    virtual void ReloadGun() = 0;
+};
+
+}  // namespace game
