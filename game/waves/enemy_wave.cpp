@@ -1,0 +1,7 @@
+#include "game/waves/enemy_wave.hpp"
+
+namespace game {
+
+void EnemyWave::KilledEnemey() {}
+
+}  // namespace game
