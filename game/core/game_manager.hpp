@@ -1,18 +1,29 @@
 #pragma once
 // GameManager: the level manager, one per level scene on "#GameManager" (tag "GameManager").
-// Cross-folder API (other folders rely on these names); the owner of game/core completes it.
+// It ties the level together: the waypoint-change event, the checkpoint notice, the first-run
+// help, the ammunition read-out, the restart with its fade, the weapon awards, and the object
+// pools for bullets, impacts and blood. Enemies and weapons take shared effects from it.
+//
+// Timing: the single instance, the pools and the help routine are set up in `awake` (before any
+// `start` of the scene); the HUD, the carousel and the "MobileOnly" objects are looked up in
+// `start` (the level start), when every root of the scene is in the world.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_asset_fields.hpp"
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "game/weapons/weapon_system.hpp"
 
 namespace rg {
+class AudioSource;
+class Image;
 class OffscreenIndicator;
 class PathFollower;
+class Text;
 }  // namespace rg
 
 namespace game {
@@ -20,6 +31,13 @@ namespace game {
 class WeaponCarousel;
 
 enum class enumGameMode { story = 0, survival = 1 };
+
+inline constexpr std::pair<std::string_view, enumGameMode> game_mode_entries[] = {
+    {"story", enumGameMode::story},
+    {"survival", enumGameMode::survival},
+};
+/// For content files: "story" or "survival" (or 0 / 1).
+inline const auto& enum_entries(enumGameMode) { return game_mode_entries; }
 
 enum class PoolObjectType { BloodFX = 0, BloodFXHigh = 1, Bullet = 2, BulletShell = 3, BulletFX = 4, BulletGlassFX = 5 };
 
@@ -31,50 +49,127 @@ public:
     /// Class-wide values: engine.shared<GameManager>().
     struct Shared {
         rg::Ref<GameManager> instance;
+        /// True while the level is ending (restart under way, or the next level about to load).
         bool reloading = false;
         rg::Ref<rg::OffscreenIndicator> offscreenIndicatorManager;
         int objectPoolBloodSize = 10;
         int objectPoolBulletSize = 20;
     };
 
+    /// Seconds from a restart request to the scene reload (the fade plays meanwhile).
+    static constexpr double reloadDelay = 1.6;
+    /// The help overlay appears this long after the first level start ever.
+    static constexpr double helpDelay = 0.1;
+    /// Checkpoint notice: appears after `checkpointDelay`, stays `checkpointShowTime`.
+    static constexpr double checkpointDelay = 0.5;
+    static constexpr double checkpointShowTime = 2.0;
+    /// Return timers of pooled objects, seconds.
+    static constexpr float bloodLifeSpan = 5.0f;
+    static constexpr float bulletLifeSpan = 3.0f;
+    /// Name of the object holding the gun name on the weapon-unlocked notice.
+    static constexpr std::string_view gunNameLabelName = "GunNameText";
+
     /// The single instance, or nullptr when the scene has none.
     static GameManager* GetStaticGameManager(rg::Engine& engine);
-    /// Loads the scene named "Game Win".
+    /// Loads the scene named "Game Win", replacing the current one.
     static void LoadWin(rg::Engine& engine);
+    /// LoadWin for interface and animation bindings ("LoadWin" by name).
+    void LoadWinBinding() { LoadWin(engine()); }
 
-    // Set in the level editor.
+    // --- set in the level editor ---
     int level = 0;
     enumGameMode GameMode = enumGameMode::story;
-    bool playerMoves = true;
-    bool AttacksPlayerMission = false;
+    rg::Ref<rg::GameObject> helpScreen;  ///< optional
+    rg::Ref<rg::GameObject> checkpointGO;
+    rg::Ref<rg::AudioSource> checkpointFX;
     rg::AudioClipRef impactFX;
     rg::AudioClipRef emptyClipFX;
+    rg::Ref<rg::Image> NextGunSprite;  ///< optional
+    rg::Ref<rg::GameObject> loadingUI;  ///< optional
     rg::Ref<rg::GameObject> bloodGorePrefabHigh;
     rg::Ref<rg::GameObject> bloodGorePrefabAterial;
     rg::Ref<rg::GameObject> dirtParticleEffectPrefab;
     rg::Ref<rg::GameObject> bulletProofGlassParticleEffectPrefab;
     rg::Ref<rg::GameObject> flameDamageEffectPrefab;
-    rg::Ref<rg::PathFollower> sm;
+    /// The weapon-unlocked notice (a GunUnlocked behaviour); its object is shown on an award.
+    rg::Ref<rg::Component> gunUnlocked;
+    rg::Ref<rg::Image> GunUnlockedSprite;
+    /// Shader variant set to warm up at the level start. The renderer has no warm-up step yet,
+    /// so this is kept as an optional reference and nothing is done with it.
+    rg::Ref<rg::GameObject> svc;
+    rg::Ref<rg::Text> ammoStatusText;
+    rg::Ref<rg::PathFollower> sm;  ///< optional
+    bool playerMoves = true;
+    bool AttacksPlayerMission = false;
 
-    // Set by the code.
+    // --- set by the code ---
     rg::Ref<WeaponSystem> activeGun;
+    rg::Ref<rg::GameObject> GUI;
+    /// The HUD behaviour on "#GUI" (found by its registered type name "GUIManager").
+    rg::Ref<rg::Behaviour> GUIManager;
+    /// The component on or beneath "Player" that implements WeaponCarousel; see carousel().
+    rg::Ref<rg::Component> weaponSelector;
+    rg::Ref<rg::GameObject> GunUIElements;
+    rg::Ref<rg::GameObject> scoreUI;
+    int lastPoint = -1;
+    std::vector<ChangingHandler> changeEventHandler;
 
+    // --- object pools ---
+    rg::Ref<rg::GameObject> poolHolder;
+    std::vector<rg::Ref<rg::GameObject>> objectPool_BloodNormal;
+    std::vector<rg::Ref<rg::GameObject>> objectPool_BloodHeavy;
+    std::vector<rg::Ref<rg::GameObject>> objectPool_Bullets;
+    std::vector<rg::Ref<rg::GameObject>> objectPool_BulletFX;
+    std::vector<rg::Ref<rg::GameObject>> objectPool_BulletGlassFX;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void on_destroy() override;
+
+    /// Appends a handler; handlers are called in subscription order and live with the scene.
     void SubscribeToWayPointChange(ChangingHandler handler);
+    /// After 0.5 s shows `checkpointGO` and plays `checkpointFX`; hides it 2 s later.
     void ShowCheckpointUI();
+    /// Shows `loadingUI` if set; the level is ending from now on.
     void ShowReloadingUI();
-    /// Fades out and reloads the active scene 1.6 s later; ignored while `reloading`.
+    /// Hides the HUD pieces, plays the fade and reloads the active scene 1.6 s later; ignored
+    /// while `reloading` (a second request, or after the mission is complete).
     void ReloadLevel();
+    /// No effect: the headshot popup plays its own feedback.
     void PlayHeadshotUIFX();
     void PrepNextGunUI();
+    /// `NextGunSprite` shows the carousel's next icon, enabled only when there is one.
     void LoadNextGunSprite();
     void NextWeapon();
     void PreviousWeapon();
     void SetWeapon(WeaponSystem* weapon);
     void AwardNextGun();
     void AwardNextGunAndPrevious(int gunIndex, bool showUI);
-    /// A free pooled object of the type, handed out active; nullptr for BulletShell or an empty pool.
+    /// A free pooled object of the type, handed out active at the place it was parked;
+    /// nullptr for BulletShell, an unknown type or an empty pool. An exhausted pool logs
+    /// "Object pool [<first object's name>] size is not big enough !!!" and recycles its first.
     rg::GameObject* GetFreePoolObject(PoolObjectType type);
+    /// Destroys the three bullet pools (bullets in flight too) and refills them with clones of
+    /// `bulletTemplate`, the dirt impact and the glass impact.
     void BuildPoolBullets(const rg::GameObject& bulletTemplate);
+
+    /// The weapon carousel found at the level start, or nullptr.
+    WeaponCarousel* carousel() const;
+    /// The pool of a type, or nullptr for BulletShell and unknown values.
+    std::vector<rg::Ref<rg::GameObject>>* pool_of(PoolObjectType type);
+
+    rg::Routine HelpRoutine();
+    rg::Routine CheckpointRoutine();
+    rg::Routine ReloadRoutine();
+
+    static void describe(rg::TypeBuilder<GameManager>& t);
+
+private:
+    void build_blood_pools();
+    void fill_pool(std::vector<rg::Ref<rg::GameObject>>& pool, const rg::GameObject* prototype, int count,
+                   float lifeSpan);
+    void set_mobile_only_objects();
 };
 
 }  // namespace game
