@@ -1,13 +1,441 @@
 #include "game/enemies/zombie_ai_v2.hpp"
 
+#include <glm/geometric.hpp>
+
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/content/content_library.hpp"
+#include "engine/content/instantiate.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/object/game_object.hpp"
+#include "engine/object/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/random/random.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "engine/render_data/debug_lines.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/services/highlighter.hpp"
+#include "engine/services/rotate_towards.hpp"
+#include "engine/time/time.hpp"
+#include "engine/view/camera.hpp"
+#include "engine/view/offscreen_indicator.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/enemies/barrier.hpp"
+#include "game/enemies/zombie_waypoints.hpp"
+
 namespace game {
 
-void ZombieAIv2::NotifyMeOnDisable(rg::GameObject* node) {
-    (void)node;
+namespace {
+
+constexpr const char* kCountdownTemplate = "Prefabs/Countdown";
+/// Where the breach countdown hangs over the zombie's head, in the zombie's frame.
+constexpr glm::vec3 kCountdownLocalPosition{0.277f, 2.172f, 0.559f};
+/// A jumper this close to the camera, metres, restarts the level.
+constexpr float kJumperReach = 7.0f;
+/// An approaching zombie this close to the camera, metres, gets its off-screen arrow.
+constexpr float kArrowDistance = 12.0f;
+/// How fast an attacking zombie turns to its waypoint's orientation, degrees per second.
+constexpr float kFaceTurnRate = 300.0f;
+/// How much a blocked zombie's arrival radius widens per frame without progress, metres.
+constexpr float kWaypointWidening = 0.025f;
+/// The attack on arrival waits this long after the start delay, seconds.
+constexpr float kArrivalAttackWait = 3.0f;
+constexpr double kPlayerRestartDelay = 0.1;
+constexpr double kAttacksPlayerRestartDelay = 0.5;
+constexpr double kBarrierReleaseDelay = 0.1;
+
+struct BonePaths {
+    const char* root;
+    const char* head;
+};
+
+BonePaths bone_paths(int model_structure) {
+    if (model_structure == 1)
+        return {"Group/Main/DeformationSystem/Root_M",
+                "Group/Main/DeformationSystem/Root_M/Spine1_M/Chest_M/Neck_M/Head_M"};
+    return {"BonesGRP/DeformationSystem/Root_M",
+            "BonesGRP/DeformationSystem/Root_M/Spine1_M/Spine1Part1_M/Spine1Part2_M/Chest_M/Neck_M/Head_M"};
 }
 
-void ZombieAIv2::Kill() {}
+rg::OffscreenIndicator* indicator_manager(rg::Engine& engine) {
+    return engine.shared<GameManager>().offscreenIndicatorManager.get();
+}
 
-void ZombieAIv2::KillGrenade() {}
+float distance_to_camera(const rg::Transform& t, const rg::Camera& camera) {
+    return glm::distance(t.position(), camera.transform().position());
+}
+
+}  // namespace
+
+// --- creation and first frame ---
+
+void ZombieAIv2::awake() {
+    rb = game_object().get<rg::RigidBody>();
+    if (auto* scenes = engine().system<rg::SceneManager>()) {
+        rg::TemplateLookup countdown_template = scenes->content().get_template(kCountdownTemplate);
+        if (countdown_template.ok()) countdownPrefab = countdown_template.root;
+    }
+
+    audioSource = game_object().get<rg::AudioSource>();
+    if (audioSource) {
+        audioSource->clip = grownsAudio;
+        if (grownsAudio.set()) audioSource->play();
+    }
+
+    const BonePaths paths = bone_paths(modelStructure);
+    if (rg::Transform* head = transform().find(paths.head)) {
+        headObject = &head->game_object();
+        headSplatterObject = &head->game_object();
+    }
+    centerOfMass = transform().find(paths.root);
+    indicatorRoot = &transform();
+
+    if (attacksPresident)
+        if (rg::GameObject* president = engine().world().find_with_tag("VIP")) customWaypoint = &president->transform();
+
+    gm = GameManager::GetStaticGameManager(engine());
+}
+
+void ZombieAIv2::start() {
+    if (gm) {
+        engine().shared<ZombieAIv2>().playerMoves = gm->playerMoves;
+        attacksPlayer = gm->AttacksPlayerMission;
+    }
+    health += extraHeath;
+
+    agent = game_object().get<rg::NavMeshAgent>();
+    anim = game_object().get<rg::Animator>();
+    if (anim) anim->set_bool("Killed", false);
+
+    rg::Random& random = engine().random();
+    const float speed_offset = random.range(-maxSpeedVariation, maxSpeedVariation);
+    const float acceleration_offset = random.range(-maxAccelerationVariation, maxAccelerationVariation);
+    if (agent) {
+        agent->speed = speed + speed_offset;
+        agent->acceleration = acceleration + acceleration_offset;
+    }
+
+    measurePoint = centerOfMass;
+    start_routine("StartMovement", StartMovement());
+
+    if (attackWaypoint == enumAttackWaypoints::customMultiple && customWaypoints.empty())
+        engine().log().error("Multiple waypoints selected but not using 'customWaypoints' variable");
+}
+
+rg::Routine ZombieAIv2::StartMovement() {
+    co_await wait(delayedStartInSeconds);
+    startedMovement = true;
+    SelectWaypoint();
+    if (agent && agent->enabled() && !IsNoPoint(waypoint)) agent->set_destination(waypoint);
+    if (gm) bodyImpact = gm->impactFX;
+}
+
+// --- target choice ---
+
+void ZombieAIv2::SelectWaypoint() {
+    switch (attackWaypoint) {
+    case enumAttackWaypoints::closest:
+        waypoint = GetClosestWaypoint();
+        break;
+    case enumAttackWaypoints::custom:
+        if (customWaypoint) {
+            waypoint = customWaypoint->position();
+        } else {
+            waypoint = GetClosestWaypoint();
+            engine().log().error("Error EnmeyAI did not have set waypoint " + game_object().name());
+        }
+        break;
+    case enumAttackWaypoints::customMultiple:
+        if (waypointIndex >= 0 && static_cast<std::size_t>(waypointIndex) < customWaypoints.size() &&
+            customWaypoints[static_cast<std::size_t>(waypointIndex)])
+            waypoint = customWaypoints[static_cast<std::size_t>(waypointIndex)]->position();
+        break;
+    }
+    waypoint += waypointAdjustment;
+}
+
+glm::vec3 ZombieAIv2::GetClosestWaypoint() { return ClosestAttackPoint(engine(), transform().position()); }
+
+rg::Transform* ZombieAIv2::GetWaypoint(int index) {
+    rg::GameObject* point = AttackWaypointByIndex(engine(), index);
+    return point ? &point->transform() : nullptr;
+}
+
+void ZombieAIv2::NotifyMeOnDisable(rg::GameObject* node) { notifyMeNode = node; }
+
+// --- each frame ---
+
+void ZombieAIv2::update() {
+    DrawEditorAid();
+    // 1. Nothing runs while the agent is off or a barrier is being broken.
+    if (!agent || !agent->enabled() || breakingBarrier) return;
+
+    // 2. A moving custom target.
+    if (attackWaypoint == enumAttackWaypoints::custom && updateWaypointPositionContinusly && startedMovement &&
+        customWaypoint && !IsNoPoint(customWaypoint->position()))
+        agent->set_destination(customWaypoint->position());
+
+    // 3. First movement.
+    if (health > 0.0f && !startedWalking && agent->velocity() != glm::vec3(0.0f)) startedWalking = true;
+
+    // 4. Restart rules.
+    if (isJumper && alive) {
+        rg::Camera* camera = rg::Camera::main(engine());
+        if ((camera && distance_to_camera(transform(), *camera) < kJumperReach) || attacking) ReloadLevel();
+    } else if (attacksPlayer && health > 0.0f && attacking && !attacksCriticalItem) {
+        invoke("ReloadLevelIfAlive", kAttacksPlayerRestartDelay);
+    }
+
+    // 5. Route progress.
+    float distance = 0.0f;
+    if (attackWaypoint == enumAttackWaypoints::customMultiple && alive && measurePoint && !customWaypoints.empty())
+        FollowCustomWaypoints(distance);
+
+    // 6. The arrow on approach.
+    if (rg::Camera* camera = rg::Camera::main(engine());
+        camera && !engine().shared<ZombieAIv2>().playerMoves && !offscreenIndicator &&
+        distance_to_camera(transform(), *camera) < kArrowDistance) {
+        if (auto* indicators = indicator_manager(engine())) indicators->add_indicator(indicatorRoot, 0);
+        offscreenIndicator = true;
+    }
+
+    // 7. Facing the waypoint's orientation while attacking.
+    FaceCustomWaypoint();
+
+    // 8. The attack on arrival.
+    if (ShouldAttackOnArrival(distance)) TriggerAttack();
+
+    // 9. The outline goes off with the zombie's life.
+    if ((health <= 0.0f || !alive) && attacking && hfEffect && hf) hf->flash_off();
+
+    // 10. Death processing.
+    if (health <= 0.0f && alive) ProcessDeath();
+
+    // 11. Jump links.
+    UpdateJumpAnimation();
+
+    // 12. The walk pace for the animation.
+    if (alive && anim) anim->set_float("AgentSpeed", glm::length(agent->desired_velocity()));
+
+    // 13.
+    elapsedTime += engine().time().delta_time();
+}
+
+void ZombieAIv2::FollowCustomWaypoints(float& distance) {
+    const auto index = static_cast<std::size_t>(waypointIndex);
+    if (index >= customWaypoints.size() || !customWaypoints[index]) return;
+    distance = glm::distance(measurePoint->position(), customWaypoints[index]->position());
+
+    // Blocked short of the waypoint: widen the radius until it counts as reached.
+    if (Approximately(distance, oldWaypointDistance) && startedWalking && !attacking) waypointT += kWaypointWidening;
+
+    if (distance < waypointT) {
+        if (index + 1 < customWaypoints.size()) ++waypointIndex;
+        waypointT = kWaypointMax;
+        const auto& next = customWaypoints[static_cast<std::size_t>(waypointIndex)];
+        if (next) {
+            waypoint = next->position();
+            agent->set_destination(waypoint);
+        }
+        engine().log().info("Agent moved to the next waypoint");
+    }
+    oldWaypointDistance = distance;
+}
+
+bool ZombieAIv2::ShouldAttackOnArrival(float distance) const {
+    const bool at_goal = attackWaypoint != enumAttackWaypoints::customMultiple ||
+                         (distance < kWaypointMax && !customWaypoints.empty() &&
+                          static_cast<std::size_t>(waypointIndex) == customWaypoints.size() - 1);
+    return at_goal && agent->velocity() == glm::vec3(0.0f) && !restarting && health > 0.0f && !attacking &&
+           startedWalking && !attacksPresident && elapsedTime > delayedStartInSeconds + kArrivalAttackWait &&
+           !agent->on_off_mesh_link();
+}
+
+void ZombieAIv2::FaceCustomWaypoint() {
+    if (!forceFaceWaypoint || !attacking || IsNoPoint(waypoint) || !customWaypoint) return;
+    agent->update_position = false;
+    agent->update_rotation = false;
+    const float max_degrees = kFaceTurnRate * engine().time().delta_time();
+    transform().set_rotation(rg::rotate_towards(transform().rotation(), customWaypoint->rotation(), max_degrees));
+}
+
+void ZombieAIv2::UpdateJumpAnimation() {
+    const bool on_link = agent->on_off_mesh_link();
+    if (!on_link && jumping) {
+        if (anim) anim->set_trigger("Walk");
+        jumping = false;
+    }
+    if (on_link && !jumping && showJumpingAnimation) {
+        if (anim) anim->set_trigger("Jump");
+        jumping = true;
+    }
+}
+
+void ZombieAIv2::OnAnimatorMove() {
+    const float dt = engine().time().delta_time();
+    if (agent && anim && dt > 0.0f) agent->set_velocity(anim->delta_position() / dt);
+}
+
+// --- the attack and the restarts ---
+
+void ZombieAIv2::TriggerAttack() {
+    if (!startedMovement) return;
+    if (anim) anim->set_trigger("Attack");
+    if (audioSource && attackAudio.set()) audioSource->play_one_shot(attackAudio);
+
+    if (!hfEffect) {
+        auto& flash = game_object().add<rg::Highlighter>();
+        flash.start_colour = rg::Color{1.0f, 0.0f, 0.0f, 1.0f};
+        flash.end_colour = rg::Color{0.0f, 0.0f, 0.0f, 1.0f};
+        flash.delay = 0.0f;
+        hfEffect = &flash;
+        hf = game_object().get<rg::Highlighter>();
+    }
+
+    if (!restarting) {
+        if (!countdown && countdownPrefab) {
+            rg::GameObject& clone = rg::instantiate(*countdownPrefab, &game_object());
+            clone.transform().set_local_position(kCountdownLocalPosition);
+            countdown = &clone;
+        }
+        if (auto* indicators = indicator_manager(engine())) indicators->add_indicator(indicatorRoot, 0);
+    }
+    attacking = true;
+}
+
+void ZombieAIv2::ReloadLevel() {
+    if (gm) gm->ReloadLevel();
+}
+
+void ZombieAIv2::ReloadLevelIfAlive() {
+    if (health > 0.0f) ReloadLevel();
+}
+
+rg::Routine ZombieAIv2::VIPAttackRestart() {
+    if (!attacking) TriggerAttack();
+    co_await wait(kPlayerRestartDelay);
+    ReloadLevel();
+}
+
+void ZombieAIv2::on_collision_enter(const rg::Collision& collision) {
+    if (!collision.game_object) return;
+    if (collision.collider && collision.collider->game_object().compare_tag("Weapon"))
+        TakeProjectileDamage(*collision.game_object, *collision.collider, collision);
+
+    const rg::GameObject& other = *collision.game_object;
+    if (other.compare_tag("RestartObject")) {
+        restarting = true;
+        ReloadLevel();
+        return;
+    }
+    if (other.compare_tag("Player") || other.compare_tag("VIP")) {
+        restarting = true;
+        start_routine("VIPAttackRestart", VIPAttackRestart());
+        return;
+    }
+    if (other.compare_tag("AF1") && !attacking) TriggerAttack();
+}
+
+void ZombieAIv2::on_trigger_enter(rg::Collider& other_collider) {
+    rg::GameObject& other = other_collider.game_object();
+    if (other.compare_tag("RestartObject")) {
+        restarting = true;
+        ReloadLevel();
+        return;
+    }
+    if (other.compare_tag("Player") || other.compare_tag("VIP")) {
+        restarting = true;
+        start_routine("VIPAttackRestart", VIPAttackRestart());
+        return;
+    }
+    if (other.compare_tag("AF1") && !attacking) TriggerAttack();
+    if (other.compare_tag("Barrier") && !breakingBarrier)
+        if (auto* barrier = other.get<Barrier>()) StartBreakingBarrier(*barrier);
+}
+
+// --- barriers ---
+
+void ZombieAIv2::StartBreakingBarrier(Barrier& barrier) {
+    if (barrier.triggered) return;  // another zombie is breaking it
+    if (anim) anim->set_trigger("Attack");
+    barrier.triggered = true;
+    if (agent) agent->set_stopped(true);
+    breakingBarrier = true;
+    start_routine("BreakBarrier", BreakBarrier(&barrier));
+    start_routine("CrackBarrier", CrackBarrier(&barrier));
+}
+
+rg::Routine ZombieAIv2::BreakBarrier(rg::Ref<Barrier> barrier) {
+    co_await wait(barrier ? barrier->breakTime : 0.0f);
+    if (barrier) barrier->RequestBreak();
+    co_await wait(kBarrierReleaseDelay);
+    breakingBarrier = false;
+    if (anim) anim->set_trigger("Walk");
+    if (agent) agent->set_stopped(false);
+}
+
+rg::Routine ZombieAIv2::CrackBarrier(rg::Ref<Barrier> barrier) {
+    co_await wait(barrier ? barrier->crackTime : 0.0f);
+    if (barrier) barrier->RequestBreak();
+}
+
+// --- the authoring aid ---
+
+void ZombieAIv2::DrawEditorAid() {
+    auto& lines = engine().shared<rg::DebugLines>();
+    const rg::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    const glm::vec3 self = transform().position();
+    const rg::Transform* first = !customWaypoints.empty() ? customWaypoints.front().get() : customWaypoint.get();
+    if (first) lines.line(self, first->position(), red);
+    if (attackWaypoint == enumAttackWaypoints::customMultiple)
+        for (std::size_t i = 1; i < customWaypoints.size(); ++i)
+            if (customWaypoints[i - 1] && customWaypoints[i])
+                lines.line(customWaypoints[i - 1]->position(), customWaypoints[i]->position(), red);
+    if (!IsNoPoint(waypoint)) lines.line(self, waypoint, red);
+}
+
+// --- type description ---
+
+void ZombieAIv2::describe(rg::TypeBuilder<ZombieAIv2>& t) {
+    t.field("grownsAudio", &ZombieAIv2::grownsAudio).doc("groan played from creation");
+    t.field("zombieDeathClips", &ZombieAIv2::zombieDeathClips).doc("death cries, one picked at random");
+    t.field("attackAudio", &ZombieAIv2::attackAudio).doc("played once when the attack starts");
+    t.field("speed", &ZombieAIv2::speed).units("metres per second").min(0);
+    t.field("maxSpeedVariation", &ZombieAIv2::maxSpeedVariation).units("metres per second").min(0);
+    t.field("acceleration", &ZombieAIv2::acceleration).units("metres per second squared").min(0);
+    t.field("maxAccelerationVariation", &ZombieAIv2::maxAccelerationVariation).units("metres per second squared").min(0);
+    t.field("isJumper", &ZombieAIv2::isJumper).doc("restarts the level within 7 m of the camera or when attacking");
+    t.field("updateWaypointPositionContinusly", &ZombieAIv2::updateWaypointPositionContinusly)
+        .doc("mode custom: follow a moving target");
+    t.field("showJumpingAnimation", &ZombieAIv2::showJumpingAnimation);
+    t.field("attacksPlayer", &ZombieAIv2::attacksPlayer).doc("replaced by the level manager's AttacksPlayerMission");
+    t.field("attacksCriticalItem", &ZombieAIv2::attacksCriticalItem);
+    t.field("customWaypoint", &ZombieAIv2::customWaypoint);
+    t.field("customWaypoints", &ZombieAIv2::customWaypoints);
+    t.field("waypointAdjustment", &ZombieAIv2::waypointAdjustment).units("metres");
+    t.field("extraHeath", &ZombieAIv2::extraHeath).doc("added to the starting health of 100");
+    t.field("forceFaceWaypoint", &ZombieAIv2::forceFaceWaypoint);
+    t.field("delayedStartInSeconds", &ZombieAIv2::delayedStartInSeconds).units("seconds").min(0);
+    t.field("attackWaypoint", &ZombieAIv2::attackWaypoint);
+    t.field("modelStructure", &ZombieAIv2::modelStructure).doc("1: Group/Main skeleton; other: BonesGRP skeleton");
+    t.field("attacksPresident", &ZombieAIv2::attacksPresident);
+
+    t.method("NotifyMeOnDisable", &ZombieAIv2::NotifyMeOnDisable);
+    t.method("Kill", &ZombieAIv2::Kill);
+    t.method("KillGrenade", &ZombieAIv2::KillGrenade);
+    t.method("TriggerAttack", &ZombieAIv2::TriggerAttack);
+    t.method("ReloadLevelIfAlive", &ZombieAIv2::ReloadLevelIfAlive);
+    t.method("SelectWaypoint", &ZombieAIv2::SelectWaypoint);
+    t.method("PlayDeathAudio", &ZombieAIv2::PlayDeathAudio);
+    t.method("DisableAllColliders", &ZombieAIv2::DisableAllColliders);
+    t.method("OnAnimatorMove", &ZombieAIv2::OnAnimatorMove);
+    t.routine("StartMovement", &ZombieAIv2::StartMovement);
+    t.routine("VIPAttackRestart", &ZombieAIv2::VIPAttackRestart);
+    t.routine("DelayedDestory", &ZombieAIv2::DelayedDestory);
+}
 
 }  // namespace game

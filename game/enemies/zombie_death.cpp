@@ -1,0 +1,79 @@
+#include "game/enemies/zombie_death.hpp"
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/content/instantiate.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/messages.hpp"
+#include "engine/object/game_object.hpp"
+#include "engine/object/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/view/camera.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/score_controller.hpp"
+#include "game/waves/enemy_wave.hpp"
+#include "game/waves/enemy_wave_manager.hpp"
+
+namespace game {
+
+void PlayHitSound(rg::GameObject& zombie, const rg::AudioClipRef& clip) {
+    auto& source = zombie.add<rg::AudioSource>();
+    source.clip = clip;
+    source.spatial_blend = 1.0f;
+    source.min_distance = kHitSoundRange;
+    if (clip.set()) source.play();
+}
+
+void PlaceHitBlood(rg::Engine& engine, GameManager* gm, const glm::vec3& at) {
+    if (!gm) return;
+    rg::GameObject* blood = gm->GetFreePoolObject(PoolObjectType::BloodFX);
+    if (!blood) return;
+    rg::Transform& t = blood->transform();
+    t.set_position(at);
+    if (rg::Camera* camera = rg::Camera::main(engine)) t.look_at(camera->transform().position());
+    t.set_position(t.position() + t.forward() * kBloodOffset);
+}
+
+void PlaceHeadshotBlood(GameManager* gm, rg::GameObject* head) {
+    if (!gm || !head) return;
+    rg::GameObject* blood = gm->GetFreePoolObject(PoolObjectType::BloodFXHigh);
+    if (!blood) return;
+    blood->transform().set_position(head->transform().position());
+    blood->transform().set_parent(&head->transform());
+}
+
+void PlaceExplosionGore(GameManager* gm, rg::GameObject* head) {
+    if (!gm || !head || !gm->bloodGorePrefabHigh) return;
+    rg::GameObject& gore = rg::instantiate(*gm->bloodGorePrefabHigh, head->transform().position(),
+                                           head->transform().rotation(), head);
+    gore.engine().world().destroy(gore, kGoreLifetime);
+}
+
+void AwardKillPoints(rg::Engine& engine, bool headshot) {
+    if (headshot) {
+        HeadshotPointController::ShowHeadshotKillPoints(engine);
+        ScoreController::IncreaseScore(engine, kHeadshotKillPoints);
+    } else {
+        KillPointController::ShowKillPoints(engine);
+        ScoreController::IncreaseScore(engine, kKillPoints);
+    }
+}
+
+void ReportKill(rg::Engine& engine, bool tellDirectorWithoutWave) {
+    if (rg::GameObject* active = engine.world().find_with_tag("ActiveWave")) {
+        if (auto* wave = active->get_in_children<EnemyWave>()) wave->KilledEnemey();
+        return;
+    }
+    if (!tellDirectorWithoutWave) return;
+    if (auto* director = EnemyWaveManager::GetStaticGameWaveManager(engine)) director->KilledEnemey();
+}
+
+void SendKilledBreachingEnemy(rg::Engine& engine) {
+    if (rg::GameObject* manager = engine.world().find("#GameManager"))
+        rg::send_message(*manager, "KilledBreachingEnemy");
+}
+
+void DisableCollidersIn(rg::GameObject& root) {
+    for (rg::Collider* collider : root.get_all_in_children<rg::Collider>(true)) collider->set_enabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// The steps of a zombie's hits and death that both zombie behaviours share: hit sounds, blood,
+// points and the kill report.
+
+#include <glm/vec3.hpp>
+
+#include "engine/audio/audio_asset_fields.hpp"
+
+namespace rg {
+class Engine;
+class GameObject;
+}  // namespace rg
+
+namespace game {
+
+class GameManager;
+
+/// Score for a kill whose killing hit was a headshot, and for every other kill.
+inline constexpr int kHeadshotKillPoints = 150;
+inline constexpr int kKillPoints = 100;
+/// Minimum distance of the 3-D hit sound, metres.
+inline constexpr float kHitSoundRange = 12.0f;
+/// The hit effect sits this far toward the camera from the hit, metres.
+inline constexpr float kBloodOffset = 0.1f;
+/// Seconds the explosion-kill gore stays.
+inline constexpr double kGoreLifetime = 3.0;
+
+/// Adds a new fully 3-D audio source to `zombie` playing `clip` (every hit adds one; they go
+/// with the zombie). A missing clip plays nothing.
+void PlayHitSound(rg::GameObject& zombie, const rg::AudioClipRef& clip);
+
+/// A pooled BloodFX effect at `at`, turned to face the main camera and moved kBloodOffset
+/// toward it. Skipped without a level manager or a free effect.
+void PlaceHitBlood(rg::Engine& engine, GameManager* gm, const glm::vec3& at);
+
+/// A pooled BloodFXHigh effect placed at `head` and parented to it.
+void PlaceHeadshotBlood(GameManager* gm, rg::GameObject* head);
+
+/// A copy of the level manager's bloodGorePrefabHigh at `head`, parented to it, removed after
+/// kGoreLifetime.
+void PlaceExplosionGore(GameManager* gm, rg::GameObject* head);
+
+/// ShowHeadshotKillPoints and 150 points, or ShowKillPoints and 100, then IncreaseScore.
+void AwardKillPoints(rg::Engine& engine, bool headshot);
+
+/// `KilledEnemey` to the first EnemyWave on or below the object tagged "ActiveWave" (nobody if
+/// it has none). Without such an object, the wave director hears it if `tellDirectorWithoutWave`.
+void ReportKill(rg::Engine& engine, bool tellDirectorWithoutWave);
+
+/// "KilledBreachingEnemy" to the object named "#GameManager", if any.
+void SendKilledBreachingEnemy(rg::Engine& engine);
+
+/// Disables every collider on `root` and its descendants.
+void DisableCollidersIn(rg::GameObject& root);
+
+}  // namespace game
