@@ -20,6 +20,18 @@ bool parse_int(const std::string& text, Int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+/// "1280x720" with each side 16 to 8192.
+bool parse_size(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parse_int(text.substr(0, x), w) || !parse_int(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {
@@ -80,11 +92,21 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             std::string v;
             if (!take_value(v) || !parse_double(v, o.frame_time) || o.frame_time <= 0 || o.frame_time > 1)
                 return fail(needs("seconds between 0 and 1, e.g. 0.016667"));
+        } else if (arg == "--screenshot") {
+            if (!take_value(o.screenshot) || o.screenshot.empty()) return fail(needs("a PNG file path"));
+        } else if (arg == "--size") {
+            std::string v;
+            if (!take_value(v) || !parse_size(v, o.width, o.height))
+                return fail(needs("WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"));
+        } else if (arg == "--gles") {
+            o.gles = true;
         } else {
             return fail("unknown option " + args[i] + " (see --help)");
         }
     }
     if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+    if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs rendering: leave out --headless");
+    if (o.headless && o.gles) return fail("--gles needs rendering: leave out --headless");
     return result;
 }
 
@@ -92,11 +114,16 @@ std::string usage_text() {
     return "Usage: rearguard [options]\n"
            "\n"
            "  --headless           run without a window or sound; the log goes to standard output\n"
+           "  --screenshot FILE    render at the fixed frame time and write the last frame as a PNG\n"
+           "                       (works with SDL_VIDEODRIVER=offscreen and no display)\n"
+           "  --size WxH           window and screenshot size (default 1280x720)\n"
+           "  --gles               use an OpenGL ES 3.0 context instead of OpenGL 3.3 core\n"
            "  --scene N|NAME       start in build index N (0 menu, 1-3 missions, 4 survival) or a\n"
            "                       scene by name (\"Game Win\"); default 0\n"
-           "  --seconds S          stop after S seconds of unscaled time (headless)\n"
-           "  --frames N           stop after N frames (headless)\n"
-           "  --frame-time T       fixed frame time of a headless run in seconds (default 1/60)\n"
+           "  --seconds S          stop after S seconds of unscaled time\n"
+           "  --frames N           stop after N frames\n"
+           "  --frame-time T       fixed frame time of headless and screenshot runs in seconds\n"
+           "                       (default 1/60)\n"
            "  --seed K             seed of the game's random numbers (default 1)\n"
            "  --prefs PATH         preference file (default: the user's data folder)\n"
            "  --input FILE         play scripted input from a JSON file instead of the devices\n"
@@ -104,7 +131,9 @@ std::string usage_text() {
            "  --version            print the version\n"
            "  --help               print this text\n"
            "\n"
-           "The same seed, scene and input give the same headless run.\n";
+           "\n"
+           "In the window: F11 or Alt+Enter toggles full screen, F3 the debug overlay.\n"
+           "The same seed, scene and input give the same headless (or screenshot) run.\n";
 }
 
 }  // namespace rg::app

@@ -23,8 +23,16 @@ struct Options {
     std::string input;
     /// Content folder; empty = the one found next to the program or in the source tree.
     std::string content;
-    /// Fixed frame time of headless runs, in seconds.
+    /// Fixed frame time of headless and screenshot runs, in seconds.
     double frame_time = 1.0 / 60.0;
+    /// PNG file to write the last rendered frame to; empty = none. Such a run renders at the
+    /// fixed frame time (deterministic) and stops after --frames (default 1).
+    std::string screenshot;
+    /// Window (and screenshot) size in window units.
+    int width = 1280;
+    int height = 720;
+    /// An OpenGL ES 3.0 context instead of GL 3.3 core.
+    bool gles = false;
 };
 
 struct ParseResult {

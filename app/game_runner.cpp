@@ -1,16 +1,25 @@
 #include "app/game_runner.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 
+#include "app/background_pause.hpp"
+#include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/engine_services.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/random/random.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/render_window.hpp"
+#include "engine/render/screenshot.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/time/time.hpp"
 #include "game/register_game_types.hpp"
@@ -40,10 +49,12 @@ bool parse_scene_index(const std::string& text, int& index) {
     return true;
 }
 
-long frames_to_run(const Options& options) {
+long frames_to_run(const Options& options, bool screenshot) {
     if (options.frames) return *options.frames;
-    if (options.seconds) return static_cast<long>(std::ceil(*options.seconds / options.frame_time - 1e-9));
-    return -1;  // until something asks to quit
+    if (options.seconds && (options.headless || screenshot))
+        return static_cast<long>(std::ceil(*options.seconds / options.frame_time - 1e-9));
+    if (screenshot) return 1;
+    return -1;  // until something asks to quit (or the clock passes --seconds)
 }
 
 }  // namespace
@@ -57,12 +68,24 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         out << version_text << "\n";
         return 0;
     }
+    // The window comes first: without a display the run stops before any content loads.
+    const bool screenshot = !options.screenshot.empty();
+    std::unique_ptr<RenderWindow> window;
     if (!options.headless) {
-        out << "rearguard: the game window arrives in a later step of development.\n"
-               "Run it headless meanwhile, for example:\n"
-               "  rearguard --headless --scene 0 --seconds 10\n"
-               "(rearguard --help lists every option.)\n";
-        return 0;
+        std::string error;
+        window = RenderWindow::open(RenderWindowOptions{.width = options.width,
+                                                        .height = options.height,
+                                                        .gles = options.gles,
+                                                        .vsync = !screenshot,
+                                                        .resizable = !screenshot,
+                                                        .hidden = screenshot},
+                                    error);
+        if (!window) {
+            err << "rearguard: " << error << "\n"
+                << "For example:  SDL_VIDEODRIVER=offscreen rearguard --screenshot shot.png --frames 60\n"
+                << "         or:  rearguard --headless --scene 0 --seconds 10\n";
+            return 1;
+        }
     }
 
     std::filesystem::path content = find_content(options);
@@ -77,7 +100,26 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         out << '[' << to_string(line.level) << "] " << line.text << std::endl;
     });
     engine.random().reseed(options.seed);
-    install_engine_services(engine, EngineServicesOptions{.content_root = content, .real_audio = false});
+    // Sound only in a real windowed game: headless and screenshot runs stay silent.
+    const bool real_audio = window && !screenshot;
+    install_engine_services(engine, EngineServicesOptions{.content_root = content, .real_audio = real_audio});
+    // Scene and renderer share the engine's lifetime; the GL side goes before the window does.
+    struct DetachOnExit {
+        RenderSystem* render;
+        ~DetachOnExit() {
+            if (render) render->detach_gl();
+        }
+    } detach{nullptr};
+    if (window) {
+        RenderSystem& render = *engine.system<RenderSystem>();
+        std::string error;
+        if (!render.attach_gl(window->gles(), error)) {
+            err << "rearguard: the renderer cannot start: " << error << "\n";
+            return 1;
+        }
+        detach.render = &render;
+        engine.log().info("Rendering with OpenGL " + window->description());
+    }
     game::register_game_types(engine.types());
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
@@ -90,6 +132,12 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         }
         script = std::move(loaded.script);
         engine.set_input_feed([&](Input& input) { script->feed(input, engine.time().unscaled_time()); });
+    }
+    BackgroundPause pause(engine);
+    std::optional<WindowEvents> events;
+    if (window) {
+        events.emplace(engine, *window, screenshot ? nullptr : &pause);
+        if (!script) engine.set_input_feed([&](Input& input) { events->pump(&input); });
     }
 
     SceneManager& scenes = *engine.system<SceneManager>();
@@ -105,10 +153,20 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         scenes.load(options.scene);
     }
 
-    const long frames = frames_to_run(options);
+    // Headless and screenshot runs use the fixed frame time; the window uses the clock.
+    const bool fixed_time = !window || screenshot;
+    const long frames = frames_to_run(options, screenshot);
     long ran = 0;
+    auto last = std::chrono::steady_clock::now();
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
-        engine.run_frame(options.frame_time);
+        if (window && script) events->pump(nullptr);  // keep the window alive under scripted input
+        double dt = options.frame_time;
+        if (!fixed_time) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
+            last = now;
+        }
+        engine.run_frame(dt);
         ++ran;
         if (scenes.fatal_error()) {
             err << "rearguard: " << scenes.fatal_message() << "\n";
@@ -118,6 +176,23 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             err << "rearguard: scene \"" << options.scene << "\" could not be loaded (see the log above)\n";
             return 1;
         }
+        if (!fixed_time && options.seconds && engine.time().unscaled_time() >= *options.seconds) break;
+        if (window) {
+            if (screenshot && (ran == frames || engine.quit_requested())) {
+                glm::ivec2 size = window->drawable_size();
+                std::string error;
+                if (!write_png(options.screenshot, size.x, size.y, read_framebuffer(size.x, size.y), error)) {
+                    err << "rearguard: " << error << "\n";
+                    return 1;
+                }
+                engine.log().info("Screenshot of frame " + std::to_string(ran) + " written to " + options.screenshot);
+            }
+            window->swap();
+        }
+    }
+    if (window) {
+        engine.log().info("Run ended after " + std::to_string(ran) + " frames");
+        return 0;
     }
     engine.log().info("Headless run ended after " + std::to_string(ran) + " frames");
     return 0;

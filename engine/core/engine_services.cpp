@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/render.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/services.hpp"
@@ -23,6 +24,7 @@ void install_engine_services(Engine& engine, const EngineServicesOptions& option
     register_view_types(types);
     register_services_types(types);
     register_ui_types(types);
+    register_render_types(types);
 
     engine.add_system<SceneManager>(engine, options.content_root,
                                     SceneManagerOptions{.deterministic = options.deterministic_loads});
@@ -33,6 +35,7 @@ void install_engine_services(Engine& engine, const EngineServicesOptions& option
     engine.add_system<NavigationWorld>(engine);
     engine.add_system<AudioSystem>(engine, options.real_audio ? AudioDeviceChoice::automatic : AudioDeviceChoice::silent,
                                    options.content_root);
+    engine.add_system<RenderSystem>(engine, options.content_root);
 }
 
 }  // namespace rg

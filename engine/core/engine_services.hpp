@@ -11,6 +11,8 @@
 ///   AnimationSystem       after_update: animators and clip players advance, root motion
 ///   NavigationWorld       after_update: agents move, taking this frame's root motion
 ///   AudioSystem           end_frame: sources are mixed with this frame's positions
+///   RenderSystem          render: the scene (only once a GL context is attached); end_frame:
+///                         the overlay and the fade, and DebugLines cleared (headless too)
 
 #include <filesystem>
 

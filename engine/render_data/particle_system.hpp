@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -34,6 +35,7 @@
 #include "engine/anim/animation_curve.hpp"
 #include "engine/math/color.hpp"
 #include "engine/object/behaviour.hpp"
+#include "engine/render_data/mesh_renderer.hpp"
 #include "engine/render_data/particle_values.hpp"
 
 namespace rg {
@@ -100,6 +102,13 @@ public:
     bool collision_kill = true;    ///< particles that hit die; otherwise they bounce
     float bounce = 0.5f;           ///< share of speed kept on a bounce [Limit: 0 to 1]
     float collision_radius = 0.05f;///< metres: how close counts as a touch
+
+    // --- look (read by the renderer) ---
+    /// How particles meet the picture: `alpha` (smoke, blood) or `additive` (sparks, fire);
+    /// `opaque` is drawn as alpha.
+    BlendMode blend = BlendMode::alpha;
+    /// Each particle's texture, as for Material::texture; the default is a soft round dot.
+    std::string texture = "builtin:radial";
 
     // --- control ---
     /// Starts (or restarts) emission from the beginning of a cycle, after start_delay.

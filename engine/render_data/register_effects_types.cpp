@@ -29,6 +29,8 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
     t.field("collision_kill", &ParticleSystem::collision_kill).doc("false: particles bounce");
     t.field("bounce", &ParticleSystem::bounce).range(0, 1);
     t.field("collision_radius", &ParticleSystem::collision_radius).units("metres").min(0);
+    t.field("blend", &ParticleSystem::blend).doc("alpha or additive");
+    t.field("texture", &ParticleSystem::texture).doc("image asset, builtin:radial, builtin:vertical or empty");
     t.method("Play", &ParticleSystem::play);
     t.method("Stop", &ParticleSystem::stop);
     t.method("Clear", &ParticleSystem::clear);

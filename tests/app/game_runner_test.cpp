@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/command_line.hpp"
@@ -67,10 +69,50 @@ TEST_F(GameRunner, RunsThatCannotStartSayWhyAndFail) {
     EXPECT_NE(bad_scene.err.find("scene \"Nowhere\" could not be loaded"), std::string::npos) << bad_scene.err;
 }
 
-TEST_F(GameRunner, TheWindowedStartExplainsHowToRunHeadless) {
-    Outcome r = run({});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("rearguard --headless"), std::string::npos);
+/// Sets an environment variable for one test and puts the old value back.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> old;
+    ScopedEnv(std::string n, const char* value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        setenv(name.c_str(), value, 1);
+    }
+    ~ScopedEnv() {
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+TEST_F(GameRunner, AWindowedStartWithoutADisplaySaysHowToRunWithoutOne) {
+    ScopedEnv video("SDL_VIDEODRIVER", "no-such-video-driver");
+    Outcome r = run({"--frames", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST_F(GameRunner, AScreenshotRunWritesThePictureAsAPngOfTheGivenSize) {
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    auto file = scratch / "shot.png";
+    Outcome r = run({"--scene", "Render Test", "--screenshot", file.string(), "--frames", "2", "--size", "64x36"});
+    if (r.status != 0 && (r.err.find("cannot start video") != std::string::npos ||
+                          r.err.find("context") != std::string::npos))
+        GTEST_SKIP() << "no GL context can be made here: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream png(file, std::ios::binary);
+    std::string header(24, '\0');
+    png.read(header.data(), 24);
+    ASSERT_TRUE(png) << "no PNG written";
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 64);  // IHDR width
+    EXPECT_EQ(be32(20), 36);  // IHDR height
 }
 
 TEST_F(GameRunner, TheSameSeedGivesTheSameRun) {

@@ -1,0 +1,122 @@
+#pragma once
+/// DrawList: everything the renderer draws in one frame, gathered from the world with no GL,
+/// so the grouping rules are tested headless.
+///
+/// Meshes: every enabled MeshRenderer on an active object becomes one instance (its object's
+/// world matrix and its material) in the batch of its (mesh, blend, texture): a batch is one
+/// instanced draw call, however many zombies share it. Opaque batches come first; alpha and
+/// additive batches follow, ordered far to near by their farthest instance, and each batch's
+/// instances are sorted far to near. Shadow casters are opaque instances with cast_shadows,
+/// grouped by mesh.
+///
+/// Adjustments made here, not in the data:
+///  - Highlighter: an object whose highlighter is flashing has every renderer of its subtree
+///    tinted: colour × tint, plus the tint × 0.35 × its alpha as glow.
+///  - BreakableGlass: intact panes draw alpha-blended (alpha at most 0.35); cracked panes add
+///    the "builtin:cracks" pattern at alpha 0.6; shattered panes are not drawn, and their
+///    shards (the "<pane name> Shard N" roots) are drawn as small glass boxes. A pane with no
+///    MeshRenderer of its own is drawn as a unit box at its transform.
+///  - Particles: each system draws ceil(count × particle density) of its particles, taken
+///    evenly, as camera-facing squares batched by (blend, texture).
+///  - Trails become camera-facing ribbons, two triangles per segment, all in one list.
+///  - Lens flares (LensFlare components and Lights naming a flare) in front of the camera and
+///    near the screen become a glow and three ghosts along the line through the screen centre.
+/// Lights: the brightest enabled directional light is the sun; up to `max_point_lights` point
+/// and spot lights nearest the camera (by distance minus range) are kept.
+
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render_data/mesh_renderer.hpp"
+
+namespace rg {
+
+class Engine;
+
+inline constexpr int max_point_lights = 8;
+
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 colour{1.0f};
+    glm::vec4 emissive_cutoff{0.0f};  ///< rgb emissive, w alpha cut-off
+    glm::vec4 flags{1.0f, 0.0f, 0.0f, 0.0f};  ///< x: receives shadows (0 or 1)
+};
+
+struct MeshBatch {
+    PrimitiveMesh mesh = PrimitiveMesh::box;
+    BlendMode blend = BlendMode::opaque;
+    std::string texture;
+    std::vector<MeshInstance> instances;
+    float farthest = 0.0f;  ///< metres from the camera of the farthest instance
+};
+
+struct ShadowBatch {
+    PrimitiveMesh mesh = PrimitiveMesh::box;
+    std::vector<glm::mat4> models;
+};
+
+struct ParticleInstance {
+    glm::vec4 position_size{0.0f};  ///< world position, size in metres
+    glm::vec4 colour{1.0f};
+};
+
+struct ParticleBatch {
+    BlendMode blend = BlendMode::alpha;
+    std::string texture;
+    std::vector<ParticleInstance> particles;
+};
+
+struct TrailVertex {
+    glm::vec3 position{0.0f};
+    glm::vec4 colour{1.0f};
+};
+
+struct FlareSprite {
+    glm::vec2 ndc{0.0f};        ///< centre, -1 to 1 across the screen
+    float size = 0.1f;          ///< fraction of the screen height
+    glm::vec4 colour{1.0f};     ///< additive
+};
+
+struct SunLight {
+    bool on = false;
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};  ///< the way the light travels, unit
+    glm::vec3 colour{1.0f};                  ///< colour × intensity
+    bool shadows = false;
+};
+
+struct LocalLight {
+    glm::vec3 position{0.0f};
+    float range = 10.0f;
+    glm::vec3 colour{1.0f};  ///< colour × intensity
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    /// Cosines of the cone's outer and inner half-angles; -2 for a point light.
+    float cos_outer = -2.0f;
+    float cos_inner = -2.0f;
+};
+
+struct ViewInfo {
+    glm::vec3 position{0.0f};
+    glm::mat4 view_projection{1.0f};
+    float particle_density = 1.0f;  ///< [0, 1]
+};
+
+struct DrawList {
+    std::vector<MeshBatch> opaque;
+    std::vector<MeshBatch> transparent;
+    std::vector<ShadowBatch> shadow_casters;
+    std::vector<ParticleBatch> particles;
+    std::vector<TrailVertex> trail_triangles;
+    std::vector<FlareSprite> flares;
+    SunLight sun;
+    std::vector<LocalLight> lights;
+};
+
+/// Gathers this frame's draws from `engine`'s world as seen from `view`.
+void build_draw_list(Engine& engine, const ViewInfo& view, DrawList& out);
+
+}  // namespace rg

@@ -1,0 +1,101 @@
+#include "engine/render/gl/gl_resources.hpp"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/primitive_mesh_data.hpp"
+
+namespace rg::gl {
+
+namespace {
+
+constexpr PrimitiveMesh all_meshes[6] = {PrimitiveMesh::box,      PrimitiveMesh::sphere, PrimitiveMesh::capsule,
+                                         PrimitiveMesh::cylinder, PrimitiveMesh::plane,  PrimitiveMesh::quad};
+constexpr GLsizei instance_stride = sizeof(MeshInstance);
+
+const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+void point_instance_attributes(std::size_t first) {
+    std::size_t base = first * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instance_stride,
+                              byte_offset(base + column * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instance_stride, byte_offset(base + offsetof(MeshInstance, colour)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, instance_stride,
+                          byte_offset(base + offsetof(MeshInstance, emissive_cutoff)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, instance_stride, byte_offset(base + offsetof(MeshInstance, flags)));
+}
+
+}  // namespace
+
+MeshBuffers::MeshBuffers() {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (std::size_t i = 0; i < 6; ++i) {
+        MeshData data = make_primitive_mesh(all_meshes[i]);
+        Part& part = parts_[static_cast<std::size_t>(all_meshes[i])];
+        auto base = static_cast<std::uint32_t>(vertices.size());
+        part.first_index = indices.size();
+        part.index_count = static_cast<GLsizei>(data.indices.size());
+        vertices.insert(vertices.end(), data.vertices.begin(), data.vertices.end());
+        for (std::uint32_t index : data.indices) indices.push_back(base + index);  // ES 3.0 has no base vertex
+    }
+    glGenBuffers(1, &vertices_);
+    glGenBuffers(1, &indices_);
+    glGenBuffers(1, &instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    for (Part& part : parts_) {
+        glGenVertexArrays(1, &part.vao);
+        glBindVertexArray(part.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        for (GLuint a = 3; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        point_instance_attributes(0);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+MeshBuffers::~MeshBuffers() {
+    for (Part& part : parts_) glDeleteVertexArrays(1, &part.vao);
+    GLuint buffers[3] = {vertices_, indices_, instances_};
+    glDeleteBuffers(3, buffers);
+}
+
+void MeshBuffers::upload_instances(const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    if (bytes > instance_capacity_) {
+        instance_capacity_ = bytes * 3 / 2 + 1024;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+long long MeshBuffers::draw(PrimitiveMesh mesh, std::size_t first, std::size_t count) {
+    if (count == 0) return 0;
+    const Part& part = parts_[static_cast<std::size_t>(mesh)];
+    glBindVertexArray(part.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    point_instance_attributes(first);
+    glDrawElementsInstanced(GL_TRIANGLES, part.index_count, GL_UNSIGNED_INT,
+                            byte_offset(part.first_index * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+    return static_cast<long long>(part.index_count / 3) * static_cast<long long>(count);
+}
+
+}  // namespace rg::gl

@@ -1,0 +1,84 @@
+#pragma once
+// What the scene renderer keeps between frames, and the passes that draw from it. Internal.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/gl/gl_program.hpp"
+#include "engine/render/gl/gl_resources.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace rg {
+class Camera;
+class Log;
+}
+
+namespace rg::gl {
+
+struct Counters {
+    int draw_calls = 0;
+    long long triangles = 0;
+};
+
+/// The camera and scene values every pass of one frame reads.
+struct FrameView {
+    glm::mat4 view_projection{1.0f};
+    glm::mat4 inverse_view_projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    RenderSettings settings;
+    glm::mat4 light_view_projection{1.0f};
+    bool shadows_on = false;
+    float aspect = 1.0f;
+    float time = 0.0f;
+};
+
+struct RendererState {
+    RendererState(bool gles_context, const std::filesystem::path& content_root, Log& log_to);
+    ~RendererState();
+    /// Compiles every shader; false with `error` for the first that fails.
+    bool build_programs(std::string& error);
+
+    bool gles;
+    Log& log;
+    Program mesh, shadow, sky, copy, fade, particle, trail, flare;
+    Program grayscale, vignette, night_vision, kawase;
+    MeshBuffers meshes;
+    TextureCache textures;
+    RenderTarget scene, ping, pong, half_a, half_b;
+    ShadowMap shadow_map;
+    GLuint empty_vao = 0;
+    GLuint corner_buffer = 0;  // a unit square's four corners, -0.5..0.5
+    GLuint sprite_vao = 0, sprite_instances = 0;
+    GLuint trail_vao = 0, trail_buffer = 0;
+    DrawList list;
+    std::vector<MeshInstance> staging;
+    std::unordered_set<std::string> warned_effects;
+    bool warned_targets = false;
+};
+
+/// The sun's light matrix for a shadow map covering `distance` metres in front of the camera.
+glm::mat4 sun_view_projection(const glm::vec3& sun_direction, const glm::vec3& camera_position,
+                              const glm::vec3& camera_forward, float distance);
+
+void draw_shadow_pass(RendererState& s, const FrameView& view, int resolution, Counters& counters);
+void draw_sky(RendererState& s, const FrameView& view, Counters& counters);
+void draw_mesh_batches(RendererState& s, const FrameView& view, const std::vector<MeshBatch>& batches,
+                       Counters& counters);
+void draw_trails(RendererState& s, const FrameView& view, Counters& counters);
+void draw_particles(RendererState& s, const FrameView& view, Counters& counters);
+void draw_flares(RendererState& s, const FrameView& view, Counters& counters);
+/// Runs the camera's active image effects on `source` (the scene target's colour) and returns
+/// the texture holding the result (`source` itself when none ran).
+GLuint run_image_effects(RendererState& s, const Camera& camera, GLuint source, int width, int height,
+                         float time, Counters& counters);
+/// Draws one full-screen triangle with the program in use.
+void draw_fullscreen(RendererState& s, Counters& counters);
+
+}  // namespace rg::gl

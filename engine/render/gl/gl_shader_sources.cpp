@@ -1,0 +1,310 @@
+#include "engine/render/gl/gl_shader_sources.hpp"
+
+namespace rg::gl::shaders {
+
+const char* const mesh_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_colour;
+layout(location = 8) in vec4 a_emissive_cutoff;
+layout(location = 9) in vec4 a_flags;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec4 v_emissive_cutoff;
+out vec4 v_light_position;
+out float v_receive_shadows;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_uv = a_uv;
+    v_colour = a_colour;
+    v_emissive_cutoff = a_emissive_cutoff;
+    v_light_position = u_light_view_projection * world;
+    v_receive_shadows = a_flags.x;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const mesh_fragment = R"(
+#define MAX_LIGHTS 8
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec4 v_emissive_cutoff;
+in vec4 v_light_position;
+in float v_receive_shadows;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform int u_shadows_on;
+uniform vec2 u_shadow_texel;
+uniform vec3 u_ambient;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_colour;
+uniform int u_light_count;
+uniform vec4 u_light_position_range[MAX_LIGHTS];
+uniform vec3 u_light_colour[MAX_LIGHTS];
+uniform vec4 u_light_direction_cos_outer[MAX_LIGHTS];
+uniform float u_light_cos_inner[MAX_LIGHTS];
+uniform vec3 u_camera_position;
+uniform vec4 u_fog_colour_on;
+uniform vec2 u_fog_range;
+uniform int u_blend;
+layout(location = 0) out vec4 out_colour;
+
+float sun_visibility() {
+    if (u_shadows_on == 0 || v_receive_shadows < 0.5) return 1.0;
+    vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float depth = p.z - 0.0015;
+    float lit = 0.0;
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, depth));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, depth));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, depth));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, depth));
+    return lit * 0.25;
+}
+
+void main() {
+    vec4 base = v_colour * texture(u_texture, v_uv);
+    float cutoff = v_emissive_cutoff.w;
+    if (cutoff > 0.0 && base.a <= cutoff) discard;
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient;
+    float sun = max(dot(n, -u_sun_direction), 0.0);
+    light += u_sun_colour * sun * (sun > 0.0 ? sun_visibility() : 1.0);
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
+        if (i >= u_light_count) break;
+        vec3 to_light = u_light_position_range[i].xyz - v_world;
+        float distance = length(to_light);
+        float range = u_light_position_range[i].w;
+        if (distance >= range) continue;
+        vec3 l = to_light / max(distance, 1e-4);
+        float falloff = 1.0 - (distance * distance) / (range * range);
+        falloff *= falloff;
+        float cos_outer = u_light_direction_cos_outer[i].w;
+        if (cos_outer > -1.5) {
+            float c = dot(-l, u_light_direction_cos_outer[i].xyz);
+            falloff *= smoothstep(cos_outer, max(u_light_cos_inner[i], cos_outer + 1e-3), c);
+        }
+        light += u_light_colour[i] * max(dot(n, l), 0.0) * falloff;
+    }
+    vec3 colour = base.rgb * light + v_emissive_cutoff.rgb;
+    if (u_fog_colour_on.w > 0.5) {
+        float d = length(v_world - u_camera_position);
+        float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
+        colour = mix(colour, u_fog_colour_on.rgb, u_blend == 2 ? 0.0 : f);
+        if (u_blend == 2) colour *= 1.0 - f;
+    }
+    out_colour = vec4(colour, u_blend == 0 ? 1.0 : base.a);
+}
+)";
+
+const char* const shadow_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_light_view_projection;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    gl_Position = u_light_view_projection * model * vec4(a_position, 1.0);
+}
+)";
+
+const char* const shadow_fragment = R"(
+void main() {}
+)";
+
+const char* const fullscreen_vertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const sky_fragment = R"(
+in vec2 v_uv;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_camera_position;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+layout(location = 0) out vec4 out_colour;
+void main() {
+    vec4 far_point = u_inverse_view_projection * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 direction = normalize(far_point.xyz / far_point.w - u_camera_position);
+    float up = direction.y;
+    vec3 colour = up >= 0.0 ? mix(u_horizon, u_zenith, pow(up, 0.6))
+                            : mix(u_horizon, u_ground, pow(-up, 0.4));
+    out_colour = vec4(colour, 1.0);
+}
+)";
+
+const char* const copy_fragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+layout(location = 0) out vec4 out_colour;
+void main() { out_colour = vec4(texture(u_source, v_uv).rgb, 1.0); }
+)";
+
+const char* const fade_fragment = R"(
+uniform vec4 u_colour;
+layout(location = 0) out vec4 out_colour;
+void main() { out_colour = u_colour; }
+)";
+
+const char* const particle_vertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_position_size;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_view_projection;
+uniform vec3 u_camera_right;
+uniform vec3 u_camera_up;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec3 v_world;
+void main() {
+    vec3 world = a_position_size.xyz + (u_camera_right * a_corner.x + u_camera_up * a_corner.y) * a_position_size.w;
+    v_uv = a_corner + 0.5;
+    v_colour = a_colour;
+    v_world = world;
+    gl_Position = u_view_projection * vec4(world, 1.0);
+}
+)";
+
+const char* const particle_fragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+in vec3 v_world;
+uniform sampler2D u_texture;
+uniform vec3 u_camera_position;
+uniform vec4 u_fog_colour_on;
+uniform vec2 u_fog_range;
+layout(location = 0) out vec4 out_colour;
+void main() {
+    vec4 c = v_colour * texture(u_texture, v_uv);
+    if (u_fog_colour_on.w > 0.5) {
+        float d = length(v_world - u_camera_position);
+        c.a *= 1.0 - clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
+    }
+    out_colour = c;
+}
+)";
+
+const char* const trail_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_colour;
+uniform mat4 u_view_projection;
+out vec4 v_colour;
+void main() {
+    v_colour = a_colour;
+    gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+const char* const trail_fragment = R"(
+in vec4 v_colour;
+layout(location = 0) out vec4 out_colour;
+void main() { out_colour = v_colour; }
+)";
+
+const char* const flare_vertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_centre_size;
+layout(location = 2) in vec4 a_colour;
+uniform float u_aspect;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+    vec2 offset = a_corner * a_centre_size.z * 2.0 * vec2(1.0 / u_aspect, 1.0);
+    v_uv = a_corner + 0.5;
+    v_colour = a_colour;
+    gl_Position = vec4(a_centre_size.xy + offset, 0.0, 1.0);
+}
+)";
+
+const char* const flare_fragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 out_colour;
+void main() { out_colour = vec4(v_colour.rgb * texture(u_texture, v_uv).a, 1.0); }
+)";
+
+const char* const effect_grayscale = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform float _Amount;
+layout(location = 0) out vec4 out_colour;
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    out_colour = vec4(mix(c, vec3(grey), clamp(_Amount, 0.0, 1.0)), 1.0);
+}
+)";
+
+const char* const effect_vignette = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform float _Intensity;
+uniform float _Smoothness;
+uniform vec4 _Color;
+layout(location = 0) out vec4 out_colour;
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+    float d = length(v_uv - 0.5) * 1.41421;
+    float edge = clamp(_Intensity, 0.0, 1.0) * smoothstep(1.0 - clamp(_Smoothness, 0.01, 1.0), 1.0, d);
+    out_colour = vec4(mix(c, _Color.rgb, edge * _Color.a), 1.0);
+}
+)";
+
+const char* const effect_night_vision = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec4 _Color;
+uniform float _NoiseAmount;
+uniform float _Brightness;
+uniform float u_time;
+layout(location = 0) out vec4 out_colour;
+float noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+    float grey = dot(c, vec3(0.299, 0.587, 0.114)) * _Brightness;
+    float n = (noise(v_uv * 512.0 + fract(u_time) * 37.0) - 0.5) * _NoiseAmount;
+    float scan = 0.92 + 0.08 * sin(v_uv.y * 800.0);
+    out_colour = vec4(clamp((grey + n) * scan * _Color.rgb, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const effect_kawase = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+uniform float u_offset;
+layout(location = 0) out vec4 out_colour;
+void main() {
+    vec2 o = (u_offset + 0.5) * u_texel;
+    vec3 c = texture(u_source, v_uv + vec2(-o.x, -o.y)).rgb;
+    c += texture(u_source, v_uv + vec2(o.x, -o.y)).rgb;
+    c += texture(u_source, v_uv + vec2(-o.x, o.y)).rgb;
+    c += texture(u_source, v_uv + vec2(o.x, o.y)).rgb;
+    out_colour = vec4(c * 0.25, 1.0);
+}
+)";
+
+}  // namespace rg::gl::shaders

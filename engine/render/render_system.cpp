@@ -1,0 +1,94 @@
+#include "engine/render/render_system.hpp"
+
+#include <chrono>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/object/world.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screen_fade.hpp"
+#include "engine/render_data/debug_lines.hpp"
+#include "engine/view/camera.hpp"
+#include "engine/view/screen.hpp"
+
+namespace rg {
+
+namespace {
+
+double seconds_now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr Color agent_path_colour{0.2f, 1.0f, 0.4f, 1.0f};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, std::filesystem::path content_root)
+    : engine_(engine), content_root_(std::move(content_root)) {}
+
+RenderSystem::~RenderSystem() { detach_gl(); }
+
+bool RenderSystem::attach_gl(bool gles, std::string& error) {
+    detach_gl();
+    scene_ = SceneRenderer::create(gles, content_root_, engine_.log(), error);
+    if (!scene_) return false;
+    overlay_ = std::make_unique<OverlayRenderer>();
+    return true;
+}
+
+void RenderSystem::detach_gl() {
+    overlay_.reset();
+    scene_.reset();
+}
+
+void RenderSystem::render() {
+    if (!scene_) return;
+    const Screen& screen = engine_.shared<Screen>();
+    building_ = RenderStats{};
+    scene_->draw_scene(engine_, static_cast<int>(screen.pixel_width()), static_cast<int>(screen.pixel_height()),
+                       building_);
+}
+
+void RenderSystem::push_navigation_lines() {
+    DebugLines& lines = engine_.shared<DebugLines>();
+    for (NavMeshAgent* agent : engine_.world().find_objects_of_type<NavMeshAgent>()) {
+        if (!agent->is_active_and_enabled() || !agent->has_path()) continue;
+        lines.line(agent->transform().position(), agent->destination(), agent_path_colour);
+    }
+}
+
+void RenderSystem::end_frame() {
+    DebugLines& lines = engine_.shared<DebugLines>();
+    if (scene_) {
+        const Screen& screen = engine_.shared<Screen>();
+        int width = static_cast<int>(screen.pixel_width());
+        int height = static_cast<int>(screen.pixel_height());
+        double now = seconds_now();
+        building_.frame_ms = last_frame_end_ < 0.0 ? 0.0 : (now - last_frame_end_) * 1000.0;
+        last_frame_end_ = now;
+        building_.objects = static_cast<int>(engine_.world().object_count());
+        if (debug_overlay_) push_navigation_lines();
+
+        OverlayFrame frame;
+        frame.width = width;
+        frame.height = height;
+        if (Camera* camera = Camera::main(engine_)) {
+            frame.view_projection = camera->projection_matrix() * camera->view_matrix();
+            frame.has_camera = true;
+        }
+        frame.debug_overlay = debug_overlay_;
+        frame.stats = building_;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        overlay_->draw(engine_, frame);
+        scene_->draw_fade(engine_.shared<ScreenFade>(), width, height);
+        stats_ = building_;
+    }
+    lines.clear();
+}
+
+}  // namespace rg

@@ -1,0 +1,53 @@
+#pragma once
+/// SceneRenderer: draws the main camera's view of the world with GL (3.3 core or ES 3.0),
+/// through libepoxy. Made by RenderSystem once a context is current, destroyed before the
+/// context goes; it never touches the window.
+///
+/// Each frame (`draw_scene`):
+///  1. the draw list is gathered (draw_list.hpp) and the sun's shadow map is drawn when the sun
+///     casts shadows and the quality level's shadow resolution is above 0;
+///  2. the world is drawn into an off-screen target of the screen size × the quality level's
+///     render scale: sky (or the camera's clear colour), opaque instanced batches, alpha and
+///     additive batches far to near, trails, particles (× particle density), lens flares;
+///  3. the camera's active image effects run in pass order, ping-ponging between targets;
+///  4. the result is stretched onto the default framebuffer.
+/// `draw_fade` lays the ScreenFade over everything (called after the overlay).
+/// Without a main camera the frame is cleared to black and nothing else is drawn.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace rg {
+
+class Engine;
+class Log;
+struct RenderStats;
+struct ScreenFade;
+
+namespace gl {
+struct RendererState;
+}
+
+class SceneRenderer {
+public:
+    /// Needs a current context. `gles` compiles the shaders as GLSL ES 3.00. Empty with
+    /// `error` set when a shader fails (the message names it).
+    static std::unique_ptr<SceneRenderer> create(bool gles, const std::filesystem::path& content_root, Log& log,
+                                                 std::string& error);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws this frame into the default framebuffer of `width` × `height` pixels, adding the
+    /// draw calls and triangles it made to `stats`.
+    void draw_scene(Engine& engine, int width, int height, RenderStats& stats);
+    /// Blends the fade colour over the default framebuffer; nothing at alpha 0.
+    void draw_fade(const ScreenFade& fade, int width, int height);
+
+private:
+    SceneRenderer();
+    std::unique_ptr<gl::RendererState> state_;
+};
+
+}  // namespace rg
