@@ -210,7 +210,13 @@ void GameManager::AwardNextGunAndPrevious(int gunIndex, bool showUI) {
     if (!showUI) return;
     if (GunUnlockedSprite) GunUnlockedSprite->sprite = weapons->CurrentGunSprite();
     if (gunUnlocked && engine().shared<EnemyWaveManager>().waveIndex > 0) gunUnlocked->game_object().set_active(true);
-    if (rg::GameObject* label = engine().world().find(gunNameLabelName))
+    // The label sits on the notice, which may still be hidden: look there first (inactive
+    // objects included), then anywhere active in the scene.
+    rg::GameObject* label = nullptr;
+    if (gunUnlocked)
+        if (rg::Transform* found = gunUnlocked->transform().find(gunNameLabelName)) label = &found->game_object();
+    if (!label) label = engine().world().find(gunNameLabelName);
+    if (label)
         if (auto* text = label->get<rg::Text>()) text->text = weapons->GunName();
 }
 

@@ -80,14 +80,14 @@ rg::GameObject* GameManager::GetFreePoolObject(PoolObjectType type) {
         object = first;
     }
 
-    object->set_active(true);
-    // After activation, so a body made on enable starts at rest and a particle system that
-    // plays on awake is stopped for the caller to play where it wants.
+    // A recycled object may still be flying or emitting; a parked one gets a fresh body when
+    // it is switched on. Effects do not play here: whoever places the object plays it.
     if (auto* body = object->get<rg::RigidBody>()) {
         body->set_velocity(glm::vec3(0.0f));
         body->set_angular_velocity(glm::vec3(0.0f));
     }
     if (auto* particles = object->get<rg::ParticleSystem>()) particles->stop();
+    object->set_active(true);
     if (auto* pooled = object->get<PooledObject>()) pooled->ActivatedPooledObj();
     return object;
 }
