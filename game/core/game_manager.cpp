@@ -81,7 +81,8 @@ void GameManager::start() {
 
     GUI = engine().world().find("#GUI");
     if (GUI) {
-        GUIManager = static_cast<rg::Behaviour*>(dynamic_cast<rg::Behaviour*>(component_named(*GUI, "GUIManager")));
+        // The HUD behaviour comes with the interface folder; it is known here by its type name.
+        GUIManager = dynamic_cast<rg::Behaviour*>(component_named(*GUI, "GUIManager"));
         shared.offscreenIndicatorManager = GUI->get<rg::OffscreenIndicator>();
     }
     lastPoint = -1;
