@@ -1,0 +1,175 @@
+// Canvas widgets as drawn pixels: where panels, filled images, text and canvas groups land,
+// what is skipped, and how few draw calls a canvas costs.
+
+#include "overlay_gl_fixture.hpp"
+
+namespace rg::test {
+namespace {
+
+using OverlayWidgets = OverlayGlTest;
+
+TEST_F(OverlayWidgets, ARedPanelColoursExactlyItsRectangle) {
+    GameObject& root = canvas();
+    panel(root, "Panel", {50, 20}, {60, 40}, red);
+    draw();
+    const Pixels p = read();
+    int red_pixels = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= 50 && x < 110 && y >= 20 && y < 60;
+            if (p.red(x, y)) ++red_pixels;
+            if (inside) EXPECT_TRUE(p.red(x, y)) << x << "," << y;
+            else if (p.lit(x, y)) ADD_FAILURE() << "lit outside the panel at " << x << "," << y;
+        }
+    EXPECT_EQ(red_pixels, 60 * 40);
+}
+
+struct FillCase {
+    float fill;
+    int lit_right_edge;  // one past the last lit column
+};
+
+TEST_F(OverlayWidgets, AnImageFillCoversItsLeftPartOnly) {
+    const FillCase cases[] = {{0.5f, 100}, {0.25f, 70}, {1.0f, 160}, {0.0f, 40}};
+    GameObject& root = canvas();
+    Image& image = panel(root, "Bar", {40, 20}, {120, 60}, red);
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.fill);
+        image.set_fill_amount(c.fill);
+        draw();
+        const Pixels p = read();
+        EXPECT_EQ(p.count_lit(40, 20, c.lit_right_edge, 80), (c.lit_right_edge - 40) * 60);
+        EXPECT_EQ(p.count_lit(), (c.lit_right_edge - 40) * 60);
+    }
+}
+
+TEST_F(OverlayWidgets, CanvasGroupAlphaMultipliesTheChildren) {
+    GameObject& root = canvas();
+    GameObject& group_object = widget(root, "Group", {0, 0}, {200, 100});
+    CanvasGroup& group = group_object.add<CanvasGroup>();
+    GameObject& inner = widget(group_object, "Inner", {10, 10}, {80, 80});
+    inner.add<Panel>().color = Color::white();
+    Text& label = widget(group_object, "Label", {100, 10}, {90, 80}).add<Text>();
+    label.text = "Hi";
+    label.font_size = 30;
+
+    group.alpha = 0.0f;
+    draw();
+    EXPECT_EQ(read().count_lit(), 0);
+
+    group.alpha = 0.5f;
+    draw();
+    const Rgba half = read().at(50, 50);
+    EXPECT_NEAR(half.r, 128, 3);
+    EXPECT_NEAR(half.g, 128, 3);
+}
+
+TEST_F(OverlayWidgets, TextLightsPixelsInsideItsRectangleOnly) {
+    GameObject& root = canvas();
+    Text& label = widget(root, "Label", {20, 30}, {160, 40}).add<Text>();
+    label.text = "Rearguard";
+    label.font_size = 24;
+    label.alignment = TextAlignment::middle_center;
+    draw();
+    const Pixels p = read();
+    EXPECT_GT(p.count_lit(20, 30, 180, 70), 100);
+    EXPECT_EQ(p.count_lit(), p.count_lit(20, 30, 180, 70));
+    // Centred: ink on both sides of the middle.
+    EXPECT_GT(p.count_lit(20, 30, 100, 70), 30);
+    EXPECT_GT(p.count_lit(100, 30, 180, 70), 30);
+}
+
+TEST_F(OverlayWidgets, InactiveObjectsDisabledGraphicsAndDisabledCanvasesDrawNothing) {
+    GameObject& first = canvas("First");
+    panel(first, "Hidden object", {0, 0}, {50, 50}, red).game_object().set_active(false);
+    panel(first, "Disabled graphic", {60, 0}, {50, 50}, red).set_enabled(false);
+    GameObject& second = canvas("Second");
+    panel(second, "On a disabled canvas", {120, 0}, {50, 50}, red);
+    second.get<Canvas>()->set_enabled(false);
+    draw();
+    EXPECT_EQ(read().count_lit(), 0);
+}
+
+TEST_F(OverlayWidgets, AHigherSortingOrderDrawsOnTopWhateverTheHierarchyOrder) {
+    GameObject& top = canvas("Top", 5);
+    panel(top, "Green", {0, 0}, {100, 100}, Color{0, 1, 0, 1});
+    GameObject& bottom = canvas("Bottom", 1);
+    panel(bottom, "Red", {0, 0}, {100, 100}, red);
+    draw();
+    const Rgba p = read().at(50, 50);
+    EXPECT_EQ(p.r, 0);
+    EXPECT_EQ(p.g, 255);
+}
+
+TEST_F(OverlayWidgets, AHundredPanelsAndLabelsTakeAHandfulOfDrawCalls) {
+    GameObject& root = canvas();
+    for (int i = 0; i < 100; ++i) {
+        const glm::vec2 corner{static_cast<float>(i % 10) * 20.0f, static_cast<float>(i / 10) * 10.0f};
+        panel(root, "Cell", corner, {18, 8}, Color{0.2f, 0.4f, 0.8f, 1});
+        // A label between panels must not break the run: atlases carry a white texel.
+        if (i % 10 == 0) {
+            Text& t = widget(root, "Row", corner, {200, 10}).add<Text>();
+            t.text = "row";
+            t.font_size = 8;
+        }
+    }
+    const int calls = draw();
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 3);
+}
+
+TEST_F(OverlayWidgets, AButtonWithoutAnImageDrawsItsStateColourAndASliderItsFill) {
+    GameObject& root = canvas();
+    Button& button = widget(root, "Button", {0, 0}, {50, 50}).add<Button>();
+    button.normal_color = red;
+    Slider& slider = widget(root, "Slider", {100, 40}, {100, 20}).add<Slider>();
+    slider.set_value(0.5f);
+    draw();
+    const Pixels p = read();
+    EXPECT_TRUE(p.red(25, 25));
+    // Filled from the left up to the handle, the track beyond it stays darker.
+    const Rgba fill = p.at(120, 50);
+    const Rgba track = p.at(190, 50);
+    EXPECT_GT(fill.r, 180);
+    EXPECT_LT(track.r, 80);
+    EXPECT_GT(track.r, 10);
+}
+
+TEST_F(OverlayWidgets, TouchButtonsShowOnlyWhileTheLayerIsOnAndDarkenWhileHeld) {
+    GameObject& root = canvas();
+    GameObject& layer_object = widget(root, "TouchControls", {0, 0}, {200, 100});
+    TouchControls& layer = layer_object.add<TouchControls>();
+    GameObject& fire = widget(layer_object, "Fire", {150, 10}, {40, 40});
+    fire.add<Image>().color = Color::white();
+    TouchButton& button = fire.add<TouchButton>();
+
+    draw();
+    const std::uint8_t idle = read().at(170, 30).r;
+    EXPECT_EQ(idle, 255);
+
+    button.pointer_down(PointerEvent{7, {170, 30}, {}});
+    draw();
+    const std::uint8_t held = read().at(170, 30).r;
+    EXPECT_LT(held, idle - 40);
+    button.pointer_up(PointerEvent{7, {170, 30}, {}}, true);
+
+    layer.set_enabled(false);
+    draw();
+    EXPECT_EQ(read().count_lit(), 0);
+}
+
+TEST_F(OverlayWidgets, AMissingSpriteDrawsItsColourAndWarnsOnce) {
+    GameObject& root = canvas();
+    Image& image = panel(root, "Icon", {0, 0}, {20, 20}, red);
+    image.sprite = SpriteRef::named("ui/icons/none");
+    draw();
+    draw();
+    EXPECT_TRUE(read().red(10, 10));
+    std::size_t warnings = 0;
+    for (const std::string& line : engine.log().texts(LogLevel::warning))
+        if (line.find("ui/icons/none") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+}
+
+}  // namespace
+}  // namespace rg::test
