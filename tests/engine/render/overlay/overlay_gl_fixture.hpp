@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the overlay's GL tests: a hidden 200 x 100 window with a GL 3.3 core context on
-// SDL's offscreen driver (no display needed), an engine with the UI types and system at the
+// Shared by the overlay's GL tests: a GL 3.3 core context on SDL's offscreen driver (no
+// display needed) with a 200 x 100 framebuffer, an engine with the UI types and system at the
 // same size, and pixel reads of what the overlay drew over a black frame.
 
 #include <gtest/gtest.h>
@@ -74,14 +74,17 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-        sdl_started_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window_ = SDL_CreateWindow("overlay test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) GTEST_SKIP() << "no GL window: " << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) GTEST_SKIP() << "no GL 3.3 core context: " << SDL_GetError();
+        // One window and context per process, kept by SDL and reused by later tests: tearing
+        // a Mesa context down unloads its driver with allocations still held, which the leak
+        // checker would report against these tests.
+        if (!SDL_GL_GetCurrentContext()) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+            SDL_Window* window = SDL_CreateWindow("overlay test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!window) GTEST_SKIP() << "no GL window: " << SDL_GetError();
+            if (!SDL_GL_CreateContext(window)) GTEST_SKIP() << "no GL 3.3 core context: " << SDL_GetError();
+        }
         // Draw into a framebuffer of our own so the size is exactly ours whatever the driver.
         glGenFramebuffers(1, &framebuffer_);
         glGenRenderbuffers(1, &colour_);
@@ -97,11 +100,6 @@ protected:
         overlay.reset();  // frees its GL objects while the context is current
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
         if (colour_) glDeleteRenderbuffers(1, &colour_);
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        // SDL (and with it the GL driver) stays loaded until the process ends, so leak reports
-        // from inside Mesa name their library and tests/lsan.supp can match them.
-        (void)sdl_started_;
     }
 
     /// Clears to black, draws the overlay, returns the draw calls it made.
@@ -146,11 +144,8 @@ protected:
     }
 
 private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;
-    bool sdl_started_ = false;
 };
 
 inline constexpr Color red{1, 0, 0, 1};
