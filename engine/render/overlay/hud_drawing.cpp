@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
 #include "engine/render/overlay/overlay_renderer.hpp"
+#include "engine/render/overlay/text_layout.hpp"
 #include "engine/render_data/debug_lines.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/view/offscreen_indicator.hpp"
@@ -97,17 +98,24 @@ void draw_debug_lines(const DebugLines& lines, const glm::mat4& view_projection,
     }
 }
 
-void draw_debug_figures(Engine& engine, const RenderStats& stats, OverlayPainter& painter, int width, int height) {
-    (void)width;
+std::string debug_figures_text(const Engine& engine, const RenderStats& stats) {
     const std::size_t zombies = engine.world().find_all_with_tag("Enemy").size();
     char text[256];
     std::snprintf(text, sizeof text, "frame %.1f ms\ndraw calls %d\ntriangles %lld\nobjects %d\nzombies alive %zu",
                   stats.frame_ms, stats.draw_calls, static_cast<long long>(stats.triangles), stats.objects, zombies);
+    return text;
+}
+
+void draw_debug_figures(Engine& engine, const RenderStats& stats, OverlayPainter& painter, int height) {
+    const std::string text = debug_figures_text(engine, stats);
     constexpr int font_size = 14;
-    constexpr float pad = 6.0f, panel_width = 180.0f, panel_height = 5 * 17.0f + 2 * pad;
-    const UiRect panel{8.0f, static_cast<float>(height) - 8.0f - panel_height, panel_width, panel_height};
+    constexpr float pad = 6.0f, corner = 8.0f;
+    const FontLibrary::Entry font = painter.fonts().atlas({}, font_size);
+    // Sized to its text; a rough size keeps the dark panel when there is no font to measure.
+    const glm::vec2 size = font.atlas ? measure_text(*font.atlas, text) : glm::vec2{150.0f, 80.0f};
+    const UiRect panel{corner, static_cast<float>(height) - corner - size.y - 2 * pad, size.x + 2 * pad, size.y + 2 * pad};
     painter.fill(panel, Color{0.0f, 0.0f, 0.0f, 0.6f});
-    painter.text(text, UiRect{panel.x + pad, panel.y + pad, panel.width - 2 * pad, panel.height - 2 * pad}, font_size,
+    painter.text(text, UiRect{panel.x + pad, panel.y + pad, size.x + 1.0f, size.y}, font_size,
                  TextAlignment::upper_left, Color{0.9f, 1.0f, 0.9f, 1.0f}, {}, false);
 }
 

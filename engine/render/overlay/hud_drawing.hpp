@@ -3,6 +3,8 @@
 /// immediate-mode Gui list, and, with the debug overlay on, debug lines, debug labels and the
 /// figures panel.
 
+#include <string>
+
 #include <glm/mat4x4.hpp>
 
 #include "engine/render/overlay/overlay_painter.hpp"
@@ -26,8 +28,11 @@ void draw_gui(Engine& engine, OverlayPainter& painter, int width, int height);
 /// point; nothing behind the camera.
 void draw_debug_lines(const DebugLines& lines, const glm::mat4& view_projection, OverlayPainter& painter, int width,
                       int height);
+/// The figures as the panel shows them, one per line: "frame 16.7 ms", "draw calls 12",
+/// "triangles 3400", "objects 250", "zombies alive 7" (active objects tagged "Enemy").
+std::string debug_figures_text(const Engine& engine, const RenderStats& stats);
 /// The figures panel in the top-left corner: frame time, draw calls, triangles, objects and
 /// the zombies alive (active objects tagged "Enemy").
-void draw_debug_figures(Engine& engine, const RenderStats& stats, OverlayPainter& painter, int width, int height);
+void draw_debug_figures(Engine& engine, const RenderStats& stats, OverlayPainter& painter, int height);
 
 }  // namespace rg

@@ -175,13 +175,14 @@ std::optional<BatchTexture> OverlayGl::sprite_texture(const std::string& asset) 
 }
 
 int OverlayGl::draw(const QuadBatch& batch, int width, int height) {
-    if (!program_ || batch.empty()) return 0;
-    glViewport(0, 0, width, height);
+    // Set even for an empty batch: the scene renderer counts on blending on, depth test off.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!program_ || batch.empty()) return 0;
+    glViewport(0, 0, width, height);
     glUseProgram(program_);
     glUniform2f(scale_location_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
     glUniform1i(texture_location_, 0);

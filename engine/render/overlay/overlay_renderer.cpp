@@ -9,6 +9,7 @@
 #include "engine/render/overlay/overlay_gl.hpp"
 #include "engine/render/overlay/overlay_painter.hpp"
 #include "engine/render/overlay/quad_batch.hpp"
+#include "engine/render/overlay/text_layout.hpp"
 #include "engine/render_data/debug_lines.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -26,56 +27,75 @@ const Assets* content_assets(Engine& engine) {
 struct OverlayRenderer::State {
     Engine& engine;
     FontLibrary fonts;
-    OverlayGl gl;
+    std::unique_ptr<OverlayGl> gl;  // made at the first draw, with a context current
     QuadBatch batch;
 
-    explicit State(Engine& e)
-        : engine(e),
-          fonts(e.log(), content_assets(e)),
-          gl(e.log(), [&e](const std::string& asset, std::string& error) -> std::optional<std::filesystem::path> {
-              const Assets* assets = content_assets(e);
-              if (!assets) {
-                  error = "no content folder";
-                  return std::nullopt;
-              }
-              AssetPath file = assets->resolve(asset, ".png");
-              if (!file.ok()) {
-                  error = file.error;
-                  return std::nullopt;
-              }
-              return file.path;
-          }) {}
+    explicit State(Engine& e) : engine(e), fonts(e.log(), content_assets(e)) {}
+
+    OverlayGl& graphics() {
+        if (!gl)
+            gl = std::make_unique<OverlayGl>(engine.log(), [this](const std::string& asset, std::string& error) {
+                return sprite_file(asset, error);
+            });
+        return *gl;
+    }
+
+    std::optional<std::filesystem::path> sprite_file(const std::string& asset, std::string& error) const {
+        const Assets* assets = content_assets(engine);
+        if (!assets) {
+            error = "no content folder";
+            return std::nullopt;
+        }
+        AssetPath file = assets->resolve(asset, ".png");
+        if (!file.ok()) {
+            error = file.error;
+            return std::nullopt;
+        }
+        return file.path;
+    }
 };
 
 OverlayRenderer::OverlayRenderer() = default;
 OverlayRenderer::~OverlayRenderer() = default;
 
-int OverlayRenderer::draw(Engine& engine, const OverlayFrame& frame) {
+OverlayRenderer::State& OverlayRenderer::state_for(Engine& engine) {
     if (!state_ || &state_->engine != &engine) {
         state_.reset();
         state_ = std::make_unique<State>(engine);
     }
-    State& s = *state_;
-    if (!s.gl.ready()) return 0;
+    // The scene manager may come after the first frame.
+    state_->fonts.set_assets(content_assets(engine));
+    return *state_;
+}
+
+int OverlayRenderer::draw(Engine& engine, const OverlayFrame& frame) {
+    State& s = state_for(engine);
+    OverlayGl& gl = s.graphics();
     const int width = frame.width > 0 ? frame.width : 1;
     const int height = frame.height > 0 ? frame.height : 1;
 
-    // The scene manager may come after the first frame; atlases dropped last frame are done with.
-    s.fonts.set_assets(content_assets(engine));
-    s.gl.forget_fonts(s.fonts.take_evicted());
+    // Atlases dropped last frame are done with now.
+    gl.forget_fonts(s.fonts.take_evicted());
     s.batch.clear();
-    s.batch.set_white_texture(s.gl.white());
-    OverlayPainter painter(s.batch, s.fonts, s.gl);
+    if (gl.ready()) {
+        s.batch.set_white_texture(gl.white());
+        OverlayPainter painter(s.batch, s.fonts, gl);
+        const CanvasDrawTarget target{width, height, frame.has_camera ? &frame.view_projection : nullptr};
+        draw_world_canvases(engine, painter, target);
+        if (frame.debug_overlay && frame.has_camera)
+            draw_debug_lines(engine.shared<DebugLines>(), frame.view_projection, painter, width, height);
+        draw_screen_canvases(engine, painter, target);
+        draw_indicator_arrows(engine, painter, width, height);
+        draw_gui(engine, painter, width, height);
+        if (frame.debug_overlay) draw_debug_figures(engine, frame.stats, painter, height);
+    }
+    return gl.draw(s.batch, width, height);
+}
 
-    const CanvasDrawTarget target{width, height, frame.has_camera ? &frame.view_projection : nullptr};
-    draw_world_canvases(engine, painter, target);
-    if (frame.debug_overlay && frame.has_camera)
-        draw_debug_lines(engine.shared<DebugLines>(), frame.view_projection, painter, width, height);
-    draw_screen_canvases(engine, painter, target);
-    draw_indicator_arrows(engine, painter, width, height);
-    draw_gui(engine, painter, width, height);
-    if (frame.debug_overlay) draw_debug_figures(engine, frame.stats, painter, width, height);
-    return s.gl.draw(s.batch, width, height);
+glm::vec2 OverlayRenderer::measure_text(Engine& engine, std::string_view text, int font_size, std::string_view font_asset,
+                                        float wrap_width) {
+    const FontLibrary::Entry font = state_for(engine).fonts.atlas(FontRef::named(std::string(font_asset)), font_size);
+    return font.atlas ? rg::measure_text(*font.atlas, text, wrap_width) : glm::vec2{0.0f, 0.0f};
 }
 
 }  // namespace rg

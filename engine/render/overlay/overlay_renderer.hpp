@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 namespace rg {
 
@@ -50,8 +52,17 @@ public:
     /// Draws this frame's overlay (see above). Returns the number of draw calls it made.
     int draw(Engine& engine, const OverlayFrame& frame);
 
+    /// The size in pixels of `text` set at `font_size` pixels in the font asset `font_asset`
+    /// (empty: the default font), as Text widgets set it: the widest line by the height of all
+    /// lines, breaking at spaces to fit `wrap_width` when that is > 0. {0, 0} for empty text or
+    /// when no font can be read. Needs no GL context, so game code may size boxes before the
+    /// first frame is drawn.
+    glm::vec2 measure_text(Engine& engine, std::string_view text, int font_size, std::string_view font_asset = {},
+                           float wrap_width = 0.0f);
+
 private:
     struct State;
+    State& state_for(Engine& engine);
     std::unique_ptr<State> state_;
 };
 

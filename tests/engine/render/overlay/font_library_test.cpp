@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/content/assets.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/render/overlay/overlay_renderer.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/overlay/font_library.hpp"
 
@@ -65,6 +67,24 @@ TEST_F(FontLibraryTest, SizesAreBakedOnceAndTheLeastRecentlyUsedIsDroppedBeyondT
     EXPECT_EQ(fonts.take_evicted(), std::vector<std::uint64_t>{first.id + 1});
     EXPECT_EQ(fonts.atlas({}, 10).id, first.id);
     EXPECT_EQ(fonts.atlas({}, 0).atlas->pixel_size, 1);
+}
+
+TEST(OverlayTextMeasure, MeasuresWithoutAContextAndGrowsWithSizeLinesAndWrapping) {
+    if (!has_system_font()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Engine engine;
+    OverlayRenderer overlay;
+    EXPECT_EQ(overlay.measure_text(engine, "", 14), glm::vec2(0, 0));
+    const glm::vec2 small = overlay.measure_text(engine, "Wave 3", 14);
+    const glm::vec2 large = overlay.measure_text(engine, "Wave 3", 28);
+    EXPECT_GT(small.x, 20.0f);
+    EXPECT_NEAR(small.y, 14.0f, 0.01f);
+    EXPECT_NEAR(large.x, 2.0f * small.x, 3.0f);
+    const glm::vec2 two_lines = overlay.measure_text(engine, "Wave 3\nWave 3", 14);
+    EXPECT_EQ(two_lines.x, small.x);
+    EXPECT_GE(two_lines.y, 2.0f * small.y);
+    const glm::vec2 wrapped = overlay.measure_text(engine, "Wave 3", 14, {}, small.x - 1.0f);
+    EXPECT_LT(wrapped.x, small.x);
+    EXPECT_EQ(wrapped.y, two_lines.y);
 }
 
 }  // namespace
