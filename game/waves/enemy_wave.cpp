@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
@@ -27,6 +28,8 @@ void EnemyWave::start() {
 
     // Enemies held inactive now (beneath a delayed group that already ran) are not counted.
     enemeySpawnCount = static_cast<int>(game_object().get_all_in_children<rg::NavMeshAgent>().size());
+    engine().log().info("Wave " + std::to_string(waveNumber) + " placed: " + std::to_string(enemeySpawnCount) +
+                        " enemies, the ride halts at waypoint " + std::to_string(stopAtWaypoint));
 }
 
 void EnemyWave::KilledEnemey() {

@@ -60,6 +60,8 @@ void EnemyWaveManager::show(const rg::Ref<rg::GameObject>& object, bool visible)
 }
 
 void EnemyWaveManager::set_wave_text(const std::string& text) {
+    // Announcements go to the log too, so a headless run shows the level's flow.
+    if (!text.empty()) engine().log().info("Announcement: " + text);
     if (!waveTextObj) return;
     if (auto* label = waveTextObj->get_in_children<rg::Text>(true)) label->text = text;
 }
@@ -175,8 +177,10 @@ rg::Routine EnemyWaveManager::StorySequence() {
             auto* scenes = engine().system<rg::SceneManager>();
             return scenes ? scenes->active_index() : 0;
         }();
-        engine().prefs().set_int("CompletedLevel_" + std::to_string(build_index),
-                                 engine().shared<ScoreController>().score);
+        const int score = engine().shared<ScoreController>().score;
+        engine().prefs().set_int("CompletedLevel_" + std::to_string(build_index), score);
+        engine().log().info("Mission complete: CompletedLevel_" + std::to_string(build_index) + " = " +
+                            std::to_string(score));
         start_routine("CompleteMission", CompleteMission());
         ++currentWaveIndex;
         engine().shared<EnemyWaveManager>().waveIndex = currentWaveIndex;
@@ -257,7 +261,9 @@ void EnemyWaveManager::StopAtWaypoint(int waypoint) {
     wps->remove_all_listeners();
     rg::Ref<rg::PathFollower> follower = wps;
     wps->add_listener([follower, waypoint](int reached) {
-        if (reached == waypoint && follower) follower->pause();
+        if (reached != waypoint || !follower) return;
+        follower->pause();
+        follower->engine().log().info("Ride halted at waypoint " + std::to_string(waypoint));
     });
 }
 

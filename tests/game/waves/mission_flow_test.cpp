@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/services/path_follower.hpp"
+#include "engine/ui/touch_controls.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/score_controller.hpp"
+#include "game/waves/enemy_wave_manager.hpp"
+#include "wave_test_support.hpp"
+
+namespace game::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr double kTolerance = 1.5 * kFrame;
+
+/// Plays every wave: kills the wave's zombies once its announcement has gone, and notes when
+/// each last kill happened. (A wave killed within 2.2 s of its announcement lets that
+/// announcement's hider blank the next one, so the player here takes a little longer.)
+std::vector<double> play_all_waves(Mission& mission, int waves) {
+    std::vector<double> last_kills;
+    for (int w = 0; w < waves; ++w) {
+        const std::string expected = w + 1 < waves ? "Wave " + std::to_string(w + 1) + " of " + std::to_string(waves)
+                                                   : std::string("Final Wave");
+        EXPECT_TRUE(mission.run_until([&] { return mission.announcement() == expected; })) << expected;
+        EXPECT_TRUE(mission.run_until([&] { return mission.announcement().empty(); })) << expected;
+        EXPECT_GT(mission.kill_all(), 0) << expected;
+        last_kills.push_back(mission.now());
+    }
+    return last_kills;
+}
+
+TEST(MissionFlow, FreshSevenWaveMissionAnnouncesEachWaveCompletesAndLoadsTheNextScene) {
+    MissionSpec spec;
+    spec.waves[3].checkPoint = true;
+    Mission mission(spec);
+    mission.start();
+    EXPECT_TRUE(mission.world().find("StoryText")) << "the opening radio message shows from wave 1";
+
+    std::vector<double> kills = play_all_waves(mission, 7);
+    EXPECT_EQ(mission.engine.prefs().get_int("checkpoint1", -1), 4);
+
+    ASSERT_TRUE(mission.run_until([&] { return mission.announcement() == "Mission Complete"; }));
+    EXPECT_THAT(mission.texts_shown(), ElementsAre("Wave 1 of 7", "Wave 2 of 7", "Wave 3 of 7", "Wave 4 of 7",
+                                                   "Wave 5 of 7", "Wave 6 of 7", "Final Wave", "Mission Complete"));
+    // Between waves: placed 2 s after the last kill, announced 2 s after that.
+    for (int w = 1; w < 7; ++w) {
+        const std::string text = w + 1 < 7 ? "Wave " + std::to_string(w + 1) + " of 7" : std::string("Final Wave");
+        EXPECT_NEAR(mission.time_shown(text) - kills[w - 1], 4.0, kTolerance) << text;
+    }
+    EXPECT_NEAR(mission.time_shown("Mission Complete") - kills[6], 3.5, kTolerance);
+    EXPECT_TRUE(mission.engine.shared<GameManager>().reloading) << "no restart once the mission is complete";
+    const int score = mission.engine.shared<ScoreController>().score;
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(mission.engine.prefs().get_int("CompletedLevel_1", -1), score);
+    EXPECT_EQ(mission.engine.shared<EnemyWaveManager>().waveIndex, 8);
+
+    const double complete_at = mission.now();
+    ASSERT_TRUE(mission.run_until([&] { return mission.scenes().active_index() == 2; }, 10.0));
+    EXPECT_NEAR(mission.now() - complete_at, 5.5, kTolerance);
+    EXPECT_FALSE(mission.engine.prefs().has_key("checkpoint1"));
+}
+
+TEST(MissionFlow, StoredCheckpointStartsAtThatWaveWithoutTheRadioMessage) {
+    MissionSpec spec;
+    for (int w = 0; w < 7; ++w) {
+        spec.waves[w].startWaypoint = w;
+        spec.waves[w].stopAtWaypoint = w + 1;
+    }
+    Mission mission(spec);
+    mission.engine.prefs().set_int("checkpoint1", 4);
+    mission.start();
+
+    ASSERT_TRUE(mission.run_until([&] { return !mission.announcement().empty(); }));
+    EXPECT_EQ(mission.announcement(), "Wave 4 of 7");
+    EXPECT_FALSE(mission.world().find("StoryText"));
+    auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
+    EXPECT_EQ(follower->start_waypoint, 3);
+    EXPECT_GE(follower->current_waypoint(), 3);
+}
+
+TEST(MissionFlow, TheFirstWaveOfASceneIsPlacedAndAnnouncedAtOnce) {
+    Mission mission;
+    mission.start();
+    EXPECT_EQ(mission.announcement(), "Wave 1 of 7");
+    EXPECT_EQ(mission.living_zombies().size(), 2u);
+}
+
+struct DelayCase {
+    float levelWaveDelay;
+    double placed_after;
+    double announced_after;
+};
+
+class WaveDelay : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(WaveDelay, NextWaveIsPlacedAndAnnouncedAfterTheDesignedWaits) {
+    MissionSpec spec;
+    spec.levelWaveDelay = GetParam().levelWaveDelay;
+    Mission mission(spec);
+    mission.start();
+    mission.run_for(4.0);
+    ASSERT_EQ(mission.kill_all(), 2);
+    const double ended = mission.now();
+    mission.step();  // the zombies' death processing; the wave ends
+    ASSERT_TRUE(mission.run_until([&] { return !mission.living_zombies().empty(); }));
+    EXPECT_NEAR(mission.now() - ended, GetParam().placed_after, kTolerance);
+    ASSERT_TRUE(mission.run_until([&] { return mission.announcement() == "Wave 2 of 7"; }) ||
+                mission.time_shown("Wave 2 of 7") > 0);
+    EXPECT_NEAR(mission.time_shown("Wave 2 of 7") - ended, GetParam().announced_after, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(MissionFlow, WaveDelay,
+                         ::testing::Values(DelayCase{0.0f, 2.0, 4.0}, DelayCase{2.0f, 6.0, 4.0}));
+
+TEST(MissionFlow, FireButtonIsOffForTheFirstSecondAfterAWaveEnds) {
+    Mission mission;
+    mission.start();
+    auto* fire = mission.world().find("Fire-Button")->get<rg::TouchButton>();
+    EXPECT_FALSE(fire->enabled()) << "the level start pauses fire too";
+    mission.run_for(3.0);
+    EXPECT_TRUE(fire->enabled());
+
+    mission.kill_all();
+    const double ended = mission.now();
+    mission.step();
+    EXPECT_FALSE(fire->enabled());
+    ASSERT_TRUE(mission.run_until([&] { return fire->enabled(); }, 3.0));
+    EXPECT_NEAR(mission.now() - ended, 1.0, kTolerance);
+}
+
+struct DamagedCheckpoint {
+    int stored;
+};
+
+class StoredCheckpointOutsideTheWaves : public ::testing::TestWithParam<DamagedCheckpoint> {};
+
+TEST_P(StoredCheckpointOutsideTheWaves, StartsAtWaveOneWithOneWarning) {
+    Mission mission;
+    mission.engine.prefs().set_int("checkpoint1", GetParam().stored);
+    mission.start();
+    EXPECT_EQ(mission.announcement(), "Wave 1 of 7");
+    EXPECT_NE(mission.announcement(), "Mission Complete");
+    const std::string warning = "Stored checkpoint " + std::to_string(GetParam().stored) +
+                                " (\"checkpoint1\") is outside this mission's waves 1 to 7; starting at wave 1";
+    EXPECT_EQ(mission.engine.log().count(warning), 1u);
+    mission.run_for(5.0);
+    EXPECT_EQ(mission.announcement(), "");
+    EXPECT_FALSE(mission.engine.prefs().has_key("CompletedLevel_1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MissionFlow, StoredCheckpointOutsideTheWaves,
+                         ::testing::Values(DamagedCheckpoint{0}, DamagedCheckpoint{8}, DamagedCheckpoint{-3},
+                                           DamagedCheckpoint{1000}));
+
+TEST(MissionFlow, StoredCheckpointOfTheLastWaveIsStillValid) {
+    Mission mission;
+    mission.engine.prefs().set_int("checkpoint1", 7);
+    mission.start();
+    ASSERT_TRUE(mission.run_until([&] { return !mission.announcement().empty(); }));
+    EXPECT_EQ(mission.announcement(), "Final Wave");
+    EXPECT_EQ(mission.engine.log().count(rg::LogLevel::warning), 0u);
+}
+
+TEST(MissionFlow, MissingNextWeaponDisplayIsLoggedAndPlayGoesOn) {
+    MissionSpec spec;
+    spec.director_overrides = {{"nextWeapon", nullptr}};
+    Mission mission(spec);
+    mission.start();
+    EXPECT_EQ(mission.engine.log().count("'Next Weapon' Slider not set and/or parent slider game object"), 1u);
+    EXPECT_EQ(mission.announcement(), "Wave 1 of 7");
+}
+
+}  // namespace
+}  // namespace game::test
