@@ -10,6 +10,7 @@
 #include "engine/physics/collision.hpp"
 #include "engine/services/highlighter.hpp"
 #include "engine/view/camera.hpp"
+#include "engine/view/offscreen_indicator.hpp"
 #include "game/enemies/zombie_ai.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "tests/game/enemies/zombie_fixture.hpp"
@@ -211,6 +212,48 @@ TEST_F(ZombieLevel, AJumperNearTheCameraAsksForAReload) {
              {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "isJumper": true}]})");
     run_for(0.1);
     EXPECT_TRUE(reloading());
+}
+
+// --- the off-screen arrow ---
+
+struct ArrowCase {
+    const char* name;
+    bool player_moves;
+    float camera_distance;
+    bool arrow;
+};
+
+class ApproachArrow : public ZombieLevel, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ApproachArrow, AZombieNearAStandingPlayerGetsItsArrow) {
+    const ArrowCase& c = GetParam();
+    add_level_manager(false, c.player_moves);
+    build(R"({"name": "#GUI", "components": [{"type": "OffscreenIndicator"}]},
+             {"name": "Camera", "tag": "MainCamera", "position": [0, 0, )" + std::to_string(c.camera_distance) +
+          R"(], "components": [{"type": "Camera"}]}, {"template": "Enemies/Zombie"})");
+    run_for(0.1);
+    auto& indicators = component<rg::OffscreenIndicator>("#GUI");
+    EXPECT_EQ(indicators.has_indicator(object("Zombie").transform()), c.arrow) << c.name;
+    EXPECT_EQ(component<ZombieAIv2>("Zombie").offscreenIndicator, c.arrow) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ApproachArrow,
+                         ::testing::Values(ArrowCase{"standing_near", false, 10, true},
+                                           ArrowCase{"standing_far", false, 14, false},
+                                           ArrowCase{"riding_near", true, 10, false}),
+                         [](const auto& p) { return case_name(p.param.name); });
+
+TEST_F(ZombieLevel, TheAttackAddsTheArrowAndDeathRemovesIt) {
+    add_level_manager();
+    build(R"({"name": "#GUI", "components": [{"type": "OffscreenIndicator"}]}, {"template": "Enemies/Zombie"})");
+    run_for(0.1);
+    auto& indicators = component<rg::OffscreenIndicator>("#GUI");
+    auto& zombie = component<ZombieAIv2>("Zombie");
+    zombie.TriggerAttack();
+    EXPECT_TRUE(indicators.has_indicator(object("Zombie").transform()));
+    zombie.Kill();
+    run_for(0.04);
+    EXPECT_FALSE(indicators.has_indicator(object("Zombie").transform()));
 }
 
 // --- the older zombie ---

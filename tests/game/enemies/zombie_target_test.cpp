@@ -109,5 +109,38 @@ TEST_F(ZombieLevel, WithoutSpeedVariationEveryZombieGetsExactlyItsSpeed) {
     EXPECT_EQ(component<rg::NavMeshAgent>("Zombie").acceleration, 6.0f);
 }
 
+TEST_F(ZombieLevel, ARouteFollowerMovesToTheNextEntryWithinTheArrivalRadius) {
+    build(R"({"name": "Stop1", "position": [0, 0, 3]}, {"name": "Stop2", "position": [0, 0, 12]},
+             {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0,
+              "attackWaypoint": "customMultiple", "customWaypoints": [{"object": "Stop1"}, {"object": "Stop2"}]}]})");
+    run_for(2.0);
+    auto& zombie = component<ZombieAIv2>("Zombie");
+    EXPECT_EQ(zombie.waypointIndex, 1);
+    EXPECT_TRUE(logged("Agent moved to the next waypoint"));
+    const glm::vec3 destination = component<rg::NavMeshAgent>("Zombie").destination();
+    EXPECT_NEAR(destination.z, 12.0f, 0.05f);
+}
+
+TEST_F(ZombieLevel, ABlockedRouteFollowerWidensItsRadiusUntilTheEntryCountsAsReached) {
+    build(R"({"name": "Stop1", "position": [0, 0, 5]}, {"name": "Stop2", "position": [0, 0, 12]},
+             {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0,
+              "attackWaypoint": "customMultiple", "customWaypoints": [{"object": "Stop1"}, {"object": "Stop2"}]}]})");
+    auto& zombie = component<ZombieAIv2>("Zombie");
+    auto& agent = component<rg::NavMeshAgent>("Zombie");
+    run_for(0.2);
+    ASSERT_TRUE(zombie.startedWalking);
+    agent.set_stopped(true);  // held short of Stop1
+    run_for(1.0);
+    ASSERT_EQ(zombie.waypointIndex, 0);
+    const float before = zombie.waypointT;
+    EXPECT_GT(before, ZombieAIv2::kWaypointMax);
+    engine.run_frames(10, kFrame);
+    EXPECT_NEAR(zombie.waypointT - before, 10 * 0.025f, 1e-4f);
+
+    for (int frame = 0; frame < 500 && zombie.waypointIndex == 0; ++frame) engine.run_frames(1, kFrame);
+    EXPECT_EQ(zombie.waypointIndex, 1);
+    EXPECT_FLOAT_EQ(zombie.waypointT, ZombieAIv2::kWaypointMax);
+}
+
 }  // namespace
 }  // namespace game::test

@@ -1,0 +1,332 @@
+// How zombies are hurt and die: hits by height, explosion kills by name, the points of each
+// kind of death, the kill reports, and the death processing that waits for a barrier.
+
+#include <functional>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/messages.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/services/breakable_glass.hpp"
+#include "game/enemies/barrier.hpp"
+#include "game/enemies/weapon_damage.hpp"
+#include "game/enemies/zombie_ai.hpp"
+#include "game/enemies/zombie_ai_v2.hpp"
+#include "game/waves/enemy_wave.hpp"
+#include "game/waves/enemy_wave_manager.hpp"
+#include "tests/game/enemies/zombie_fixture.hpp"
+
+namespace game::test {
+namespace {
+
+constexpr const char* kHeadPath = "Zombie/Group/Main/DeformationSystem/Root_M/Spine1_M/Chest_M/Neck_M/Head_M";
+
+/// Hears the zombie's "ObjectDeactivated", as a wave trigger waiting for a death does.
+class DeathListener : public rg::Behaviour {
+public:
+    int heard = 0;
+    void ObjectDeactivated() { ++heard; }
+    static void describe(rg::TypeBuilder<DeathListener>& t) { t.method("ObjectDeactivated", &DeathListener::ObjectDeactivated); }
+};
+
+class ZombieDamage : public ZombieLevel {
+public:
+    ZombieAIv2* zombie = nullptr;
+    WeaponDamage* bullet = nullptr;
+
+    /// A level manager, one zombie and one bullet (head 100, body 30, no spread).
+    void SetUp() override {
+        engine.types().add<DeathListener>("DeathListener");
+        add_level_manager();
+        build(R"({"template": "Enemies/Zombie"},
+                 {"name": "Bullet", "tag": "Weapon", "position": [0, 2, -3],
+                  "components": [{"type": "SphereCollider", "radius": 0.05}, {"type": "WeaponDamage"}]})");
+        zombie = &component<ZombieAIv2>("Zombie");
+        bullet = &component<WeaponDamage>("Bullet");
+        set_bullet(100, 30);
+        run_for(0.1);
+    }
+
+    void set_bullet(float head, float body, float spread = 0.0f) {
+        bullet->headDamage = head;  // after the wave scaling that ran when it was made
+        bullet->bodyDamage = body;
+        bullet->damageRandomFactor = spread;
+    }
+
+    /// The bullet strikes the zombie's head collider at `height` above the zombie's origin.
+    void hit_at(float height, const char* projectile = "Bullet") {
+        rg::GameObject& shot = object(projectile);
+        rg::Collider* head_collider = object(kHeadPath).get<rg::Collider>();
+        const float origin = zombie->transform().position().y;
+        rg::Collision c;
+        c.game_object = &shot;
+        c.collider = shot.get<rg::Collider>();
+        c.this_collider = head_collider;
+        c.contacts.push_back({.point = {0.0f, origin + height, 0.0f}, .this_collider = head_collider});
+        ASSERT_EQ(c.contacts[0].point.y - origin, height) << "the test's height must survive the subtraction";
+        zombie->on_collision_enter(c);
+    }
+
+    void headshot(float damage) {
+        set_bullet(damage, 30);
+        hit_at(3.5f);
+    }
+    /// Four body hits of 30.
+    void body_hits_to_death() {
+        for (int i = 0; i < 4; ++i) hit_at(1.0f);
+    }
+};
+
+struct HitCase {
+    const char* name;
+    float height;
+    float head_damage;
+    float expected_health;
+    bool headshot_kill;
+};
+
+class ZombieHits : public ZombieDamage, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(ZombieHits, AHitAboveTheHeadLineIsAHeadshotAndAtItABodyHit) {
+    const HitCase& c = GetParam();
+    set_bullet(c.head_damage, 30);
+    hit_at(c.height);
+    EXPECT_FLOAT_EQ(zombie->health, c.expected_health) << c.name;
+    EXPECT_EQ(zombie->wasHeadshot, c.headshot_kill) << c.name;
+    run_for(0.04);
+    const bool dead = c.expected_health <= 0;
+    EXPECT_EQ(zombie->alive, !dead) << c.name;
+    EXPECT_EQ(score(), dead ? (c.headshot_kill ? 150 : 100) : 0) << c.name;
+    // A killing headshot takes the head off (and its collider).
+    EXPECT_EQ(object("Zombie/Group/Main/DeformationSystem/Root_M/Spine1_M/Chest_M/Neck_M").transform().find("Head_M")
+                  ->game_object().active_self(),
+              !c.headshot_kill)
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, ZombieHits,
+    ::testing::Values(HitCase{"just above the head line", 3.31f, 100, 0, true},
+                      HitCase{"exactly at the head line", 3.3f, 100, 70, false},
+                      HitCase{"in the chest", 2.0f, 100, 70, false},
+                      HitCase{"a headshot that does not kill", 3.5f, 40, 60, false}),
+    [](const auto& p) { return case_name(p.param.name); });
+
+TEST_F(ZombieDamage, ABodyHitSubtractsItsDamagePlusTheSpread) {
+    set_bullet(100, 30, 5);
+    hit_at(1.0f);
+    EXPECT_GE(zombie->health, 65.0f);
+    EXPECT_LE(zombie->health, 75.0f);
+}
+
+TEST_F(ZombieDamage, AProjectileWithoutDamageDataLogsAndDealsNothing) {
+    build(R"({"name": "Stone", "tag": "Weapon", "components": [{"type": "SphereCollider"}]})");
+    hit_at(1.0f, "Stone");
+    EXPECT_TRUE(logged("Weapon is missing WeaponDamage script / data"));
+    EXPECT_FLOAT_EQ(zombie->health, 100.0f);
+}
+
+TEST_F(ZombieDamage, EveryContactPointOfOneHitCounts) {
+    rg::GameObject& shot = object("Bullet");
+    rg::Collider* head = object(kHeadPath).get<rg::Collider>();
+    rg::Collision c;
+    c.game_object = &shot;
+    c.collider = shot.get<rg::Collider>();
+    const float origin = zombie->transform().position().y;
+    c.contacts = {{.point = {0, origin + 1, 0}, .this_collider = head}, {.point = {0, origin + 2, 0}, .this_collider = head}};
+    zombie->on_collision_enter(c);
+    EXPECT_FLOAT_EQ(zombie->health, 40.0f);
+}
+
+// --- points for each kind of death ---
+
+struct DeathCase {
+    const char* name;
+    std::function<void(ZombieDamage&)> kill;
+    int points;
+};
+
+class ZombieDeaths : public ZombieDamage, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(ZombieDeaths, EachKindOfDeathPaysItsPointsOnce) {
+    const DeathCase& c = GetParam();
+    c.kill(*this);
+    run_for(0.1);
+    EXPECT_FALSE(zombie->alive) << c.name;
+    EXPECT_EQ(score(), c.points) << c.name;
+    run_for(1.0);
+    EXPECT_EQ(score(), c.points) << c.name;  // the death processing runs once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ZombieDeaths,
+    ::testing::Values(
+        DeathCase{"headshot", [](ZombieDamage& level) { level.headshot(100); }, 150},
+        DeathCase{"body hits", [](ZombieDamage& level) { level.body_hits_to_death(); }, 100},
+        DeathCase{"Kill", [](ZombieDamage& level) { level.zombie->Kill(); }, 100},
+        DeathCase{"KillGrenade", [](ZombieDamage& level) { level.zombie->KillGrenade(); }, 100},
+        // An explosion after a headshot that did not kill still pays a plain kill.
+        DeathCase{"explosion after a headshot",
+                  [](ZombieDamage& level) {
+                      level.headshot(40);
+                      level.zombie->Kill();
+                  },
+                  100}),
+    [](const auto& p) { return case_name(p.param.name); });
+
+TEST_F(ZombieDamage, AGrenadeKillReachesTheZombieThroughItsHeadCollider) {
+    EXPECT_EQ(rg::send_message_upwards(object(kHeadPath), "KillGrenade"), 1);
+    EXPECT_FLOAT_EQ(zombie->health, 0.0f);
+    EXPECT_TRUE(zombie->alive);  // until its next frame
+    run_for(0.04);
+    EXPECT_FALSE(zombie->alive);
+    EXPECT_EQ(score(), 100);
+}
+
+TEST_F(ZombieDamage, ADeadZombieLeavesItsWaveStopsAndGoesFiveSecondsLater) {
+    rg::GameObject& wave = engine.world().create("Wave");
+    zombie->transform().set_parent(&wave.transform());
+    zombie->Kill();
+    run_for(0.04);
+    EXPECT_EQ(zombie->transform().parent(), nullptr);
+    EXPECT_TRUE(component<rg::NavMeshAgent>("Zombie").is_stopped());
+    for (rg::Collider* collider : object("Zombie").get_all_in_children<rg::Collider>(true))
+        EXPECT_FALSE(collider->enabled());
+    run_for(4.9);
+    EXPECT_NE(engine.world().find("Zombie"), nullptr);
+    run_for(0.2);
+    EXPECT_EQ(engine.world().find("Zombie"), nullptr);
+}
+
+TEST_F(ZombieDamage, TheNotifiedObjectHearsOfTheDeath) {
+    build(R"({"name": "Reveal", "components": [{"type": "DeathListener"}]})");
+    rg::send_message(object("Zombie"), "NotifyMeOnDisable", &object("Reveal"));
+    zombie->Kill();
+    EXPECT_EQ(component<DeathListener>("Reveal").heard, 0);
+    run_for(0.04);
+    EXPECT_EQ(component<DeathListener>("Reveal").heard, 1);
+}
+
+TEST_F(ZombieDamage, KillingAnAttackerByTheBodyRemovesItsCountdown) {
+    zombie->TriggerAttack();
+    ASSERT_TRUE(zombie->countdown);
+    EXPECT_EQ(zombie->countdown->transform().parent(), &zombie->transform());
+    EXPECT_LT(glm::distance(zombie->countdown->transform().local_position(), glm::vec3(0.277f, 2.172f, 0.559f)), 1e-5f);
+    body_hits_to_death();
+    run_for(0.04);
+    EXPECT_FALSE(zombie->countdown);
+}
+
+// --- kill reports ---
+
+class KillReports : public ZombieDamage {
+protected:
+    EnemyWaveManager* director = nullptr;
+
+    /// A wave director that only counts: parked on an inactive object, so it runs nothing.
+    void add_counting_director() {
+        rg::GameObject& parked = engine.world().create("Director");
+        parked.set_active(false);
+        director = &parked.add<EnemyWaveManager>();
+        director->enemeySpawnCount = 3;
+        engine.shared<EnemyWaveManager>().instance = director;
+    }
+};
+
+TEST_F(KillReports, WithoutAnActiveWaveTheDirectorHearsOfTheKill) {
+    add_counting_director();
+    zombie->Kill();
+    run_for(0.04);
+    EXPECT_EQ(director->enemeySpawnCount, 2);
+}
+
+TEST_F(KillReports, TheActiveWaveHearsOfTheKillInsteadOfTheDirector) {
+    add_counting_director();
+    build(R"({"name": "Active", "tag": "ActiveWave", "children": [{"name": "Wave 2", "components": [{"type": "EnemyWave"}]}]})");
+    run_for(0.04);
+    auto& wave = component<EnemyWave>("Active/Wave 2");
+    wave.enemeySpawnCount = 5;
+    zombie->Kill();
+    run_for(0.04);
+    EXPECT_EQ(wave.enemeySpawnCount, 4);
+    EXPECT_EQ(director->enemeySpawnCount, 3);
+}
+
+TEST_F(KillReports, AnActiveWaveObjectWithoutAWaveHearsNothingAndNeitherDoesTheDirector) {
+    add_counting_director();
+    build(R"({"name": "Active", "tag": "ActiveWave"})");
+    zombie->Kill();
+    run_for(0.04);
+    EXPECT_FALSE(zombie->alive);
+    EXPECT_EQ(director->enemeySpawnCount, 3);
+}
+
+TEST_F(KillReports, ALegacyZombieWithoutAnActiveWaveReportsToNobody) {
+    add_counting_director();
+    build(R"({"template": "Enemies/ZombieLegacy"})");
+    run_for(0.04);
+    auto& legacy = component<ZombieAI>("Legacy Zombie");
+    legacy.Kill();
+    run_for(0.04);
+    EXPECT_FALSE(legacy.alive);
+    EXPECT_EQ(director->enemeySpawnCount, 3);
+    EXPECT_EQ(score(), 100);
+}
+
+// --- barriers ---
+
+class BarrierBreaking : public ZombieDamage {
+protected:
+    Barrier* barrier = nullptr;
+    void SetUp() override {
+        ZombieDamage::SetUp();
+        build(R"({"name": "Glass", "tag": "BreakableGlass", "components": [{"type": "BreakableGlass"}]},
+                 {"name": "Gate", "tag": "Barrier", "components": [{"type": "BoxCollider", "is_trigger": true},
+                                                                   {"type": "Barrier"}]})");
+        run_for(0.04);
+        barrier = &component<Barrier>("Gate");
+    }
+    void enter(ZombieAIv2& z) { z.on_trigger_enter(component<rg::BoxCollider>("Gate")); }
+};
+
+TEST_F(BarrierBreaking, TheFirstZombieStopsBreaksTheBarrierAndWalksOn) {
+    enter(*zombie);
+    EXPECT_TRUE(barrier->triggered);
+    EXPECT_TRUE(zombie->breakingBarrier);
+    auto& agent = component<rg::NavMeshAgent>("Zombie");
+    EXPECT_TRUE(agent.is_stopped());
+    run_for(3.06);
+    EXPECT_TRUE(zombie->breakingBarrier);
+    run_for(0.08);
+    EXPECT_FALSE(zombie->breakingBarrier);
+    EXPECT_FALSE(agent.is_stopped());
+}
+
+TEST_F(BarrierBreaking, ASecondZombieIsNotStoppedByABarrierAlreadyBeingBroken) {
+    enter(*zombie);
+    build(R"({"template": "Enemies/Zombie", "name": "Second", "position": [3, 0, 0]})");
+    run_for(0.04);
+    auto& second = component<ZombieAIv2>("Second");
+    enter(second);
+    EXPECT_FALSE(second.breakingBarrier);
+    EXPECT_FALSE(component<rg::NavMeshAgent>("Second").is_stopped());
+}
+
+TEST_F(BarrierBreaking, DeathProcessingWaitsUntilTheBarrierRoutineEnds) {
+    enter(*zombie);
+    run_for(1.0);
+    zombie->Kill();
+    EXPECT_FLOAT_EQ(zombie->health, 0.0f);
+    run_for(2.0);  // 3.0 s after arriving: still breaking
+    EXPECT_TRUE(zombie->alive);
+    EXPECT_EQ(score(), 0);
+    run_for(0.2);  // the routine ended at 3.1 s
+    EXPECT_FALSE(zombie->alive);
+    EXPECT_EQ(score(), 100);
+    EXPECT_TRUE(component<rg::NavMeshAgent>("Zombie").is_stopped());
+}
+
+}  // namespace
+}  // namespace game::test
