@@ -8,6 +8,8 @@
 #include "game/enemies/avoidence_change_zone.hpp"
 #include "game/enemies/destructible_object.hpp"
 #include "game/enemies/explode_warhead.hpp"
+#include "game/enemies/swarm_to_attack.hpp"
+#include "game/enemies/zombie_ai.hpp"
 
 namespace game::test {
 namespace {
@@ -122,6 +124,36 @@ TEST_F(Props, AvoidanceZoneIgnoresASpineWithTooFewAncestors) {
                {"name": "Bip001 Spine", "components": [{"type": "SphereCollider", "radius": 0.1}]}]})");
     component<AvoidenceChangeZone>("Zone").on_trigger_enter(component<rg::Collider>("Top/Bip001 Spine"));
     EXPECT_FLOAT_EQ(component<rg::NavMeshAgent>("Top").radius, 0.2f);
+}
+
+TEST_F(Props, SwarmTriggerSendsOnlyTheSwitchZombiesItCollectedAfterTheTarget) {
+    build(R"({"name": "Target", "position": [5, 0, 5]},
+             {"name": "Swarm", "components": [{"type": "SwarmToAttack", "targetToSwarm": {"object": "Target"}}],
+              "children": [
+               {"name": "Zombie switch A", "components": [{"type": "NavMeshAgent"}, {"type": "ZombieAI", "delayedStartInSeconds": 100}]},
+               {"name": "Zombie B", "components": [{"type": "NavMeshAgent"}, {"type": "ZombieAI", "delayedStartInSeconds": 100}]},
+               {"name": "Zombie switch C", "active": false,
+                "components": [{"type": "NavMeshAgent"}, {"type": "ZombieAI", "delayedStartInSeconds": 100}]}]})");
+    frame();
+    rg::GameObject& swarm = object("Swarm");
+    EXPECT_EQ(swarm.get<SwarmToAttack>()->zombies.size(), 2u);  // the inactive one is left out
+    rg::GameObject& late = *swarm.find_child("Zombie switch C");
+    late.set_active(true);
+    EXPECT_EQ(rg::send_message(swarm, "TriggerSwarm"), 1);
+
+    using Mode = ZombieAI::enumAttackWaypoints;
+    auto& switcher = component<ZombieAI>("Swarm/Zombie switch A");
+    EXPECT_EQ(switcher.attackWaypoint, Mode::custom);
+    EXPECT_TRUE(switcher.updateWaypointPositionContinusly);
+    EXPECT_EQ(switcher.customWaypoint.get(), &object("Target").transform());
+    EXPECT_FLOAT_EQ(component<rg::NavMeshAgent>("Swarm/Zombie switch A").radius, 0.1f);
+
+    auto& plain = component<ZombieAI>("Swarm/Zombie B");
+    EXPECT_EQ(plain.attackWaypoint, Mode::closest);
+    EXPECT_FALSE(plain.customWaypoint);
+    EXPECT_FLOAT_EQ(component<rg::NavMeshAgent>("Swarm/Zombie B").radius, 0.4f);
+
+    EXPECT_EQ(late.get<ZombieAI>()->attackWaypoint, Mode::closest);  // not collected
 }
 
 }  // namespace
