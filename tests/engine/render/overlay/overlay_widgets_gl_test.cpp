@@ -1,6 +1,13 @@
 // Canvas widgets as drawn pixels: where panels, filled images, text and canvas groups land,
 // what is skipped, and how few draw calls a canvas costs.
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <stb_image_write.h>
+
+#include "engine/scene/scene_manager.hpp"
 #include "overlay_gl_fixture.hpp"
 
 namespace rg::test {
@@ -169,6 +176,39 @@ TEST_F(OverlayWidgets, AMissingSpriteDrawsItsColourAndWarnsOnce) {
     for (const std::string& line : engine.log().texts(LogLevel::warning))
         if (line.find("ui/icons/none") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(OverlayWidgets, ASpriteIsDrawnUprightAndItsFillCutsItsRightPart) {
+    // A content folder with a 2 x 2 sprite: red and green on top, blue and white below.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("rg_overlay_sprite_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "ui");
+    std::ofstream(root / "scenes/build.json") << R"({"scenes": ["scenes/menu"]})";
+    const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    ASSERT_NE(stbi_write_png((root / "ui/quarters.png").string().c_str(), 2, 2, 4, texels, 8), 0);
+    engine.add_system<SceneManager>(engine, root);
+
+    GameObject& c = canvas();
+    panel(c, "Whole", {0, 0}, {40, 40}, Color::white()).sprite = SpriteRef::named("ui/quarters");
+    Image& half = panel(c, "Half", {100, 0}, {40, 40}, Color::white());
+    half.sprite = SpriteRef::named("ui/quarters");
+    half.set_fill_amount(0.5f);
+    draw();
+    const Pixels p = read();
+    std::filesystem::remove_all(root);
+
+    const auto near = [](Rgba got, int r, int g, int b) {
+        return std::abs(got.r - r) < 16 && std::abs(got.g - g) < 16 && std::abs(got.b - b) < 16;
+    };
+    EXPECT_TRUE(near(p.at(2, 37), 255, 0, 0));
+    EXPECT_TRUE(near(p.at(37, 37), 0, 255, 0));
+    EXPECT_TRUE(near(p.at(2, 2), 0, 0, 255));
+    EXPECT_TRUE(near(p.at(37, 2), 255, 255, 255));
+    EXPECT_TRUE(near(p.at(102, 37), 255, 0, 0));
+    EXPECT_TRUE(near(p.at(102, 2), 0, 0, 255));
+    EXPECT_EQ(p.count_lit(120, 0, width, height), 0);
+    EXPECT_EQ(engine.log().count(LogLevel::warning), 0u);
 }
 
 }  // namespace
