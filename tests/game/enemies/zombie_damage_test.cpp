@@ -9,6 +9,7 @@
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/weapon_damage.hpp"
@@ -139,6 +140,43 @@ TEST_F(ZombieDamage, EveryContactPointOfOneHitCounts) {
     zombie->on_collision_enter(c);
     EXPECT_FLOAT_EQ(zombie->health, 40.0f);
 }
+
+// Through the physics step: a bullet body flying into the template's skeleton colliders.
+struct FlightCase {
+    const char* name;
+    float aim_height;  // world metres; the zombie stands on the mesh at about 0.2
+    float expected_health;
+    int points;
+};
+
+class BulletFlight : public ZombieLevel, public ::testing::WithParamInterface<FlightCase> {};
+
+TEST_P(BulletFlight, ABulletStrikingTheSkeletonHurtsByWhereItStrikes) {
+    const FlightCase& c = GetParam();
+    add_level_manager();
+    build(R"({"template": "Enemies/Zombie"},
+             {"name": "Bullet", "tag": "Weapon", "position": [0, )" + std::to_string(c.aim_height) + R"(, -2],
+              "components": [{"type": "SphereCollider", "radius": 0.05}, {"type": "RigidBody", "use_gravity": false},
+                             {"type": "WeaponDamage"}]})");
+    auto& damage = component<WeaponDamage>("Bullet");
+    damage.headDamage = 100;
+    damage.bodyDamage = 30;
+    run_for(0.1);  // the zombie settles on the mesh
+    component<rg::RigidBody>("Bullet").set_velocity({0, 0, 20});
+    run_for(0.3);
+    auto& zombie = component<ZombieAIv2>("Zombie");
+    EXPECT_FLOAT_EQ(zombie.health, c.expected_health) << c.name;
+    EXPECT_EQ(score(), c.points) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Aims, BulletFlight, ::testing::Values(FlightCase{"belly", 2.4f, 70, 0}),
+                         [](const auto& p) { return case_name(p.param.name); });
+
+// Waits for the physics step to stop reporting a second contact, with the body's first collider
+// (the pelvis), for a bullet that strikes another part of a many-collider body: the head is hit
+// twice and the zombie ends at -100.
+INSTANTIATE_TEST_SUITE_P(DISABLED_HeadAim, BulletFlight, ::testing::Values(FlightCase{"head", 3.75f, 0, 150}),
+                         [](const auto& p) { return case_name(p.param.name); });
 
 // --- points for each kind of death ---
 
