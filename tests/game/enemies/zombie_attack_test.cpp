@@ -81,7 +81,8 @@ TEST_F(ZombieLevel, APresidentAttackerNeverAttacksByArriving) {
 
 TEST_F(ZombieLevel, TheAttackFlashesTheZombieRed) {
     add_level_manager();
-    build(std::string(kGoalAhead) + R"(, {"template": "Enemies/Zombie"})");
+    build(std::string(kGoalAhead) +
+          R"(, {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0}]})");
     run_for(3.5);
     auto& zombie = component<ZombieAIv2>("Zombie");
     ASSERT_TRUE(zombie.attacking);

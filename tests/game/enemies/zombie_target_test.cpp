@@ -80,6 +80,19 @@ TEST_F(ZombieLevel, AnAttackPointListWithoutChildrenGivesItsOwnPosition) {
     EXPECT_LT(glm::distance(component<ZombieAIv2>("Zombie").waypoint, glm::vec3(2, 0, 6)), 1e-4f);
 }
 
+TEST_F(ZombieLevel, BothZombieTemplatesWalkWithoutAComplaint) {
+    add_level_manager();
+    build(R"({"name": "#EnemyWaypoints", "children": [{"name": "Goal", "position": [0, 0, 6]}]},
+             {"template": "Enemies/Zombie"}, {"template": "Enemies/ZombieLegacy", "position": [2, 0, 0]})");
+    run_for(2.0);
+    for (const auto& line : engine.log().lines())
+        EXPECT_TRUE(line.level == rg::LogLevel::info ||
+                    line.text == "Audio: no active AudioListener; positional sounds play flat")
+            << line.text;
+    EXPECT_GT(object("Zombie").transform().position().z, 0.5f);
+    EXPECT_GT(object("Legacy Zombie").transform().position().z, 0.5f);
+}
+
 TEST_F(ZombieLevel, GetWaypointCountsTheAttackWaypointsFromOne) {
     build(R"({"name": "Zombie Attack Waypoints", "children": [{"name": "First"}, {"name": "Second"}]},
              {"template": "Enemies/Zombie"})");
@@ -122,8 +135,9 @@ TEST_F(ZombieLevel, ARouteFollowerMovesToTheNextEntryWithinTheArrivalRadius) {
 }
 
 TEST_F(ZombieLevel, ABlockedRouteFollowerWidensItsRadiusUntilTheEntryCountsAsReached) {
+    // Without its controller the pelvis holds still, so a held zombie's distance stays the same.
     build(R"({"name": "Stop1", "position": [0, 0, 5]}, {"name": "Stop2", "position": [0, 0, 12]},
-             {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0,
+             {"template": "Enemies/Zombie", "components": [{"type": "Animator", "controller": null}, {"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0,
               "attackWaypoint": "customMultiple", "customWaypoints": [{"object": "Stop1"}, {"object": "Stop2"}]}]})");
     auto& zombie = component<ZombieAIv2>("Zombie");
     auto& agent = component<rg::NavMeshAgent>("Zombie");
