@@ -21,7 +21,9 @@ void EnemyWave::start() {
 
     if (checkPoint) {
         if (gm) gm->ShowCheckpointUI();
-        engine().prefs().set_int("checkpoint" + std::to_string(levelNumber), waveNumber);
+        const std::string key = "checkpoint" + std::to_string(levelNumber);
+        engine().prefs().set_int(key, waveNumber);
+        engine().log().info("Checkpoint stored: " + key + " = " + std::to_string(waveNumber));
     }
     if (gm) gm->PrepNextGunUI();
     if (ewm) ewm->StopAtWaypoint(stopAtWaypoint);

@@ -1,6 +1,7 @@
 #include "game/waves/gui_count_down.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/mesh_renderer.hpp"
@@ -32,6 +33,8 @@ void GUICountDown::update() {
         if (mat) mat->material.set_float("_Cutoff", 1.0f - totalTime / seconds);
     } else {
         if (mat) mat->material.set_float("_Cutoff", 0.0001f);
+        if (!expired_) engine().log().info("Breach countdown ran out over " + ai->game_object().name());
+        expired_ = true;
         // Requests after the first are ignored by the level manager.
         if (GameManager* gm = GameManager::GetStaticGameManager(engine())) gm->ReloadLevel();
     }

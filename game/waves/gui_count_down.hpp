@@ -39,6 +39,9 @@ public:
     void update() override;
 
     static void describe(rg::TypeBuilder<GUICountDown>& t);
+
+private:
+    bool expired_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/engine_services.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/register_game_types.hpp"
+
+namespace game::test {
+namespace {
+
+/// The shipped proving ground, played from the game's own content and build list.
+struct ProvingGround : ::testing::Test {
+    rg::Engine engine;
+    ProvingGround() {
+        rg::install_engine_services(engine, {.content_root = RG_TEST_CONTENT_DIR});
+        register_game_types(engine.types());
+        engine.system<rg::SceneManager>()->load(1);
+    }
+    std::size_t count(const std::string& line) const { return engine.log().count(line); }
+    std::string log_text() const {
+        std::string all;
+        for (const std::string& line : engine.log().texts()) all += line + "\n";
+        return all;
+    }
+};
+
+TEST_F(ProvingGround, IsBuildIndexOneAndStartsAtWaveOneOfFive) {
+    engine.run_frames(2);
+    ASSERT_EQ(engine.system<rg::SceneManager>()->active_name(), "Proving Ground") << log_text();
+    EXPECT_EQ(engine.system<rg::SceneManager>()->active_index(), 1);
+    EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
+    EXPECT_EQ(engine.log().count(rg::LogLevel::error), 0u) << log_text();
+}
+
+TEST_F(ProvingGround, DrillsEndByThemselvesAndABreachRestartsAtTheCheckpoint) {
+    engine.run_frames(45 * 60);  // 45 s of game time at the game's headless frame rate
+    EXPECT_EQ(count("Ride halted at waypoint 1"), 1u) << log_text();
+    EXPECT_GE(count("Announcement: Wave 2 of 5"), 1u) << log_text();
+    EXPECT_GE(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
+    EXPECT_GE(count("Breach countdown ran out over Runner 1"), 1u) << log_text();
+    EXPECT_GE(count("Announcement: Wave 3 of 5"), 1u) << log_text();
+    EXPECT_GE(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << "a breach restarts the level\n" << log_text();
+    // The restarted level resumes at the checkpoint wave, without the opening radio message.
+    EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
+    EXPECT_GE(count("Announcement: Wave 2 of 5"), 2u) << log_text();
+}
+
+}  // namespace
+}  // namespace game::test
