@@ -185,7 +185,8 @@ void gather_particles(World& world, const ViewInfo& view, DrawList& out) {
         if (!ps->is_active_and_enabled() || ps->particle_count() == 0) continue;
         auto particles = ps->particles();
         auto total = particles.size();
-        auto shown = static_cast<std::size_t>(std::ceil(static_cast<double>(total) * density));
+        // The small allowance keeps 10 × 0.4 at 4 despite float rounding.
+        auto shown = static_cast<std::size_t>(std::ceil(static_cast<double>(total) * density - 1e-4));
         if (shown == 0) continue;
         BlendMode blend = ps->blend == BlendMode::additive ? BlendMode::additive : BlendMode::alpha;
         auto it = std::find_if(out.particles.begin(), out.particles.end(),

@@ -49,7 +49,7 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const RenderWindowOptions& opti
                                        std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!window->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;  // the destructor closes the video subsystem
+        return nullptr;
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
@@ -65,7 +65,9 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const RenderWindowOptions& opti
 RenderWindow::~RenderWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up until the process ends: shutting it down unloads the GL driver
+    // (which leak checkers then report as Mesa's lost memory), and the next window would only
+    // load it again.
 }
 
 void RenderWindow::swap() { SDL_GL_SwapWindow(window_); }

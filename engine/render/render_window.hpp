@@ -4,8 +4,9 @@
 /// benchmarks and screenshots (with SDL_VIDEODRIVER=offscreen it needs no display).
 ///
 /// The window is high-DPI aware: `drawable_size` is in pixels and may exceed `window_size`
-/// (SDL's window units, what mouse events use). Closing it frees the context and the video
-/// subsystem; destroy every GL user (RenderSystem::detach_gl) first.
+/// (SDL's window units, what mouse events use). Closing it frees the context and the window
+/// (SDL's video subsystem stays initialised for the rest of the process); destroy every GL
+/// user (RenderSystem::detach_gl) first.
 
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "app/command_line.hpp"
 #include "app/game_runner.hpp"
+#include "engine/render/mesa_leak_suppressions.hpp"
 
 namespace rg::app {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(GameRunner, AScreenshotRunWritesThePictureAsAPngOfTheGivenSize) {
     ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     auto file = scratch / "shot.png";
+    test::keep_gl_driver_loaded();
     Outcome r = run({"--scene", "Render Test", "--screenshot", file.string(), "--frames", "2", "--size", "64x36"});
     if (r.status != 0 && (r.err.find("cannot start video") != std::string::npos ||
                           r.err.find("context") != std::string::npos))

@@ -86,6 +86,24 @@ TEST_F(OverlayWidgets, TextLightsPixelsInsideItsRectangleOnly) {
     EXPECT_GT(p.count_lit(100, 30, 180, 70), 30);
 }
 
+TEST_F(OverlayWidgets, ARotatedWidgetTurnsAboutItsPivotAndItsChildrenTurnWithIt) {
+    GameObject& root = canvas();
+    // 60 x 20 centred on (100, 50); a quarter turn makes it 20 x 60.
+    Image& bar = panel(root, "Bar", {70, 40}, {60, 20}, red);
+    bar.game_object().get<RectTransform>()->rotation = 90.0f;
+    // A child at the bar's right end lands above the centre once the bar turns.
+    panel(bar.game_object(), "Tip", {0, 0}, {10, 10}, Color{0, 1, 0, 1})
+        .game_object()
+        .get<RectTransform>()
+        ->set({1, 0.5f}, {1, 0.5f}, {-10, -5}, {0, 5});
+    draw();
+    const Pixels p = read();
+    EXPECT_EQ(p.count_lit(), 20 * 60);
+    EXPECT_EQ(p.count_lit(90, 20, 110, 80), 20 * 60);
+    EXPECT_EQ(p.at(100, 75).g, 255);  // the tip, now at the top
+    EXPECT_TRUE(p.red(100, 25));
+}
+
 TEST_F(OverlayWidgets, InactiveObjectsDisabledGraphicsAndDisabledCanvasesDrawNothing) {
     GameObject& first = canvas("First");
     panel(first, "Hidden object", {0, 0}, {50, 50}, red).game_object().set_active(false);

@@ -1,0 +1,199 @@
+// The renderer end to end on a real GL context: SDL's off-screen video driver (EGL pbuffers,
+// no display needed), a small scene built in code, and pixels read back from known places.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/mesa_leak_suppressions.hpp"
+#include "engine/core/engine_services.hpp"
+#include "engine/log/log.hpp"
+#include "engine/object/world.hpp"
+#include "engine/render/render.hpp"
+#include "engine/render_data/effects.hpp"
+#include "engine/view/camera.hpp"
+#include "engine/view/quality.hpp"
+#include "engine/view/screen.hpp"
+
+namespace rg {
+namespace {
+
+constexpr int width = 160;
+constexpr int height = 90;
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// One off-screen window for the whole suite; a fresh engine per test.
+struct SceneRender : ::testing::Test {
+    static inline std::unique_ptr<RenderWindow> window;  // the suite's context
+    static inline std::string window_error;
+
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        test::keep_gl_driver_loaded();
+        window = RenderWindow::open(
+            RenderWindowOptions{.width = width, .height = height, .vsync = false, .resizable = false, .hidden = true},
+            window_error);
+    }
+
+    std::unique_ptr<Engine> engine;
+    RenderSystem* render = nullptr;
+    std::vector<std::uint8_t> pixels;
+
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "no GL context can be made here: " << window_error;
+        engine = std::make_unique<Engine>();
+        install_engine_services(*engine, EngineServicesOptions{.content_root = RG_TEST_CONTENT_DIR});
+        engine->shared<Screen>() = Screen{width, height, 96.0f};
+        RenderSettings& settings = engine->shared<RenderSettings>();
+        settings.fog = false;
+        render = engine->system<RenderSystem>();
+        std::string error;
+        ASSERT_TRUE(render->attach_gl(false, error)) << error;
+    }
+    void TearDown() override {
+        if (render) render->detach_gl();
+        engine.reset();
+    }
+
+    /// Camera at (0, 1, -5) looking along +Z, a directional light, and a floor plane.
+    Camera& basic_scene() {
+        GameObject& cam = engine->world().create("Main Camera");
+        cam.set_tag("MainCamera");
+        cam.transform().set_position({0, 1, -5});
+        Camera& camera = cam.add<Camera>();
+        GameObject& sun = engine->world().create("Sun");
+        sun.transform().set_euler_angles({50, 20, 0});
+        Light& light = sun.add<Light>();
+        light.type = LightType::directional;
+        light.shadows = true;
+        mesh("Floor", PrimitiveMesh::plane, {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+        return camera;
+    }
+    MeshRenderer& mesh(const std::string& name, PrimitiveMesh shape, glm::vec3 at, Color colour) {
+        GameObject& o = engine->world().create(name);
+        o.transform().set_position(at);
+        MeshRenderer& r = o.add<MeshRenderer>();
+        r.mesh = shape;
+        r.material.colour = colour;
+        return r;
+    }
+    void frame() {
+        engine->run_frame(1.0 / 60.0);
+        pixels = read_framebuffer(width, height);
+        window->swap();
+    }
+    Rgb at(int x, int y) const {
+        auto i = static_cast<std::size_t>((y * width + x) * 4);
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    /// The pixel where a world point lands for the main camera.
+    Rgb at_world(glm::vec3 point) {
+        glm::vec3 p = Camera::main(*engine)->world_to_screen_point(point);
+        return at(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+};
+
+TEST_F(SceneRender, KnownObjectsAndTheSkyShowWhereTheyAre) {
+    basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    mesh("Blue ball", PrimitiveMesh::sphere, {2, 1, 0}, {0.1f, 0.2f, 0.9f, 1});
+    frame();
+    Rgb box = at(width / 2, height / 2);
+    EXPECT_GT(box.r, 2 * box.g) << box.r << "," << box.g << "," << box.b;
+    EXPECT_GT(box.r, 2 * box.b);
+    Rgb ball = at_world({2, 1, 0});
+    EXPECT_GT(ball.b, 2 * ball.r) << ball.r << "," << ball.g << "," << ball.b;
+
+    const RenderSettings& sky = engine->shared<RenderSettings>();
+    Rgb top = at(width / 2, height - 3);  // well above the horizon
+    auto channel = [](float c) { return static_cast<int>(c * 255.0f); };
+    EXPECT_GT(top.b, top.r) << "sky is blue";
+    EXPECT_NEAR(top.b, channel(sky.sky_horizon.b), 40);
+}
+
+TEST_F(SceneRender, InstancedBoxesCostOneDrawCallHoweverManyThereAre) {
+    basic_scene();
+    mesh("Box", PrimitiveMesh::box, {0, 0.5f, 0}, Color::white());
+    frame();
+    int one = render->stats().draw_calls;
+    for (int i = 0; i < 60; ++i)
+        mesh("Box", PrimitiveMesh::box, {static_cast<float>(i % 10) - 5.0f, 0.5f, 2.0f + (i / 10)}, Color::white());
+    frame();
+    EXPECT_EQ(render->stats().draw_calls, one);
+    EXPECT_GT(render->stats().triangles, 60 * 12);
+}
+
+TEST_F(SceneRender, AlphaCutoffOneHidesAQuadAndZeroShowsAllOfIt) {
+    basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    MeshRenderer& quad = mesh("Card", PrimitiveMesh::quad, {0, 1, -4}, {0, 1, 0, 1});
+    quad.material.emissive = {0, 1, 0, 1};
+    struct Case {
+        float cutoff;
+        bool green;
+    };
+    for (Case c : {Case{1.0f, false}, Case{0.0f, true}}) {
+        quad.material.cutoff = c.cutoff;
+        frame();
+        Rgb centre = at(width / 2, height / 2);
+        if (c.green)
+            EXPECT_GT(centre.g, 200) << "cutoff 0 shows the card";
+        else
+            EXPECT_GT(centre.r, 2 * centre.g) << "cutoff 1 shows the box behind the card";
+    }
+}
+
+TEST_F(SceneRender, AFullFadeLeavesOnlyItsColour) {
+    basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    ScreenFade& fade = engine->shared<ScreenFade>();
+    fade.alpha = 1.0f;
+    frame();
+    for (auto [x, y] : {std::pair{width / 2, height / 2}, std::pair{2, 2}, std::pair{width - 2, height - 2}}) {
+        Rgb p = at(x, y);
+        EXPECT_LE(p.r + p.g + p.b, 3) << x << "," << y;
+    }
+    fade.alpha = 0.5f;
+    frame();
+    Rgb half = at(width / 2, height / 2);
+    EXPECT_GT(half.r, 40) << "half a fade still shows the box";
+}
+
+TEST_F(SceneRender, GrayscaleEffectRemovesColourAndUnknownEffectsWarnOnce) {
+    Camera& camera = basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    camera.add_effect("Grayscale");
+    camera.add_effect("NoSuchEffect", 1);
+    frame();
+    frame();
+    Rgb p = at(width / 2, height / 2);
+    EXPECT_NEAR(p.r, p.g, 2);
+    EXPECT_NEAR(p.g, p.b, 2);
+    int warnings = 0;
+    for (const std::string& text : engine->log().texts(LogLevel::warning))
+        warnings += text.find("\"NoSuchEffect\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SceneRender, TheLowQualityLevelDrawsNoShadows) {
+    basic_scene();
+    // A roof between the sun and a patch of floor the camera sees.
+    GameObject& roof = mesh("Roof", PrimitiveMesh::box, {0, 3, 2}, Color::white()).game_object();
+    roof.transform().set_local_scale({6, 0.2f, 6});
+    auto floor_point = glm::vec3(0, 0, 4.0f);  // the sun comes from behind and above the camera
+    engine->shared<Quality>().set_level(2, true, engine->log());
+    frame();
+    int shadowed = at_world(floor_point).r;
+    engine->shared<Quality>().set_level(0, true, engine->log());
+    frame();
+    int unshadowed = at_world(floor_point).r;
+    EXPECT_GT(unshadowed, shadowed + 20) << "no shadow with shadow resolution 0";
+}
+
+}  // namespace
+}  // namespace rg
