@@ -10,7 +10,13 @@
 /// through libepoxy), the default framebuffer bound, depth test off and a viewport of
 /// `frame.width` × `frame.height` pixels. It leaves blending on and depth test off. GL objects
 /// are made on the first `draw` and freed in the destructor, which runs with the context still
-/// current. Nothing here runs in headless runs.
+/// current. Nothing here runs in headless runs. A renderer serves one engine: drawing for
+/// another engine starts it afresh.
+///
+/// Screen canvases and Gui rectangles are laid out in the UI system's screen size and the
+/// off-screen arrows in `engine.shared<Screen>()`; each is scaled to the framebuffer when those
+/// sizes differ from it. Fonts: see font_library.hpp; text measuring: `measure_text` below,
+/// or text_layout.hpp with a FontLibrary.
 
 #include <cstdint>
 #include <memory>
