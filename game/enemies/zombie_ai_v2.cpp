@@ -277,7 +277,17 @@ void ZombieAIv2::UpdateJumpAnimation() {
 
 void ZombieAIv2::OnAnimatorMove() {
     const float dt = engine().time().delta_time();
-    if (agent && anim && dt > 0.0f) agent->set_velocity(anim->delta_position() / dt);
+    if (!agent || !anim || dt <= 0.0f) return;
+    // The clip sets the pace; the agent's path sets the way. Taking the clip's own direction
+    // would walk the zombie wherever it happens to face, since the agent turns it toward the
+    // velocity it is given.
+    const glm::vec3 step = anim->delta_position() / dt;
+    const glm::vec3 way{agent->desired_velocity().x, 0.0f, agent->desired_velocity().z};
+    const float pace = glm::length(glm::vec3(step.x, 0.0f, step.z));
+    if (glm::length(way) > 1e-6f)
+        agent->set_velocity(glm::normalize(way) * pace);
+    else
+        agent->set_velocity(step);
 }
 
 // --- the attack and the restarts ---
