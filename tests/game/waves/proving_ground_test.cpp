@@ -7,7 +7,10 @@
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "engine/object/world.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/text.hpp"
+#include "game/waves/president_controller.hpp"
 #include "game/register_game_types.hpp"
 
 namespace game::test {
@@ -48,6 +51,21 @@ TEST_F(ProvingGround, DrillsEndByThemselvesAndABreachRestartsAtTheCheckpoint) {
     // The restarted level resumes at the checkpoint wave, without the opening radio message.
     EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
     EXPECT_GE(count("Announcement: Wave 2 of 5"), 2u) << log_text();
+}
+
+TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock) {
+    engine.prefs().set_int("checkpoint1", 5);
+    engine.run_frames(20 * 60);
+    EXPECT_EQ(count("Announcement: Final Wave"), 1u) << log_text();
+    EXPECT_EQ(count("Navigation mesh baked for scene 'Proving Ground': 48 polygons, 1 links"), 1u) << log_text();
+    rg::GameObject* president = engine.world().find("President");
+    ASSERT_NE(president, nullptr);
+    EXPECT_TRUE(president->get<PresidentController>()->inPlane);
+    EXPECT_NE(engine.world().find("Airfield/Door Gear"), nullptr) << "the door gear moves once he is aboard";
+    EXPECT_EQ(engine.world().find("HUD/Radio Line")->get<rg::Text>()->text, PresidentController::kEscapeLine);
+    // The dock zombie jumps down and reaches its breach point.
+    engine.run_frames(12 * 60);
+    EXPECT_GE(count("Breach countdown ran out over Runner 1"), 1u) << log_text();
 }
 
 }  // namespace
