@@ -77,7 +77,7 @@ struct Ring {
 
 MeshData make_sphere() {
     MeshData m;
-    add_revolution(m, 16, 24, [](float t) {
+    add_revolution(m, 12, 18, [](float t) {
         float phi = pi * (t - 0.5f);  // -90° at the bottom to +90° at the top
         return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
     });
@@ -87,7 +87,7 @@ MeshData make_sphere() {
 MeshData make_capsule() {
     // Bottom hemisphere (t 0..1/3), the side (1/3..2/3), top hemisphere (2/3..1).
     MeshData m;
-    add_revolution(m, 24, 24, [](float t) {
+    add_revolution(m, 18, 18, [](float t) {
         if (t < 1.0f / 3.0f) {
             float phi = pi * 0.5f * (3.0f * t - 1.0f);
             return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};

@@ -26,7 +26,10 @@ void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    // Placements are rotation × scale: dividing by the squared scale gives the inverse
+    // transpose without inverting a matrix per vertex.
+    vec3 scale2 = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
+    v_normal = mat3(model) * (a_normal / max(scale2, vec3(1e-8)));
     v_uv = a_uv;
     v_colour = a_colour;
     v_emissive_cutoff = a_emissive_cutoff;
