@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsdl2-dev
   libbullet-dev librecast-dev
+  libepoxy-dev libstb-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb xauth
 )
 
 missing=()

@@ -39,6 +39,16 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const RenderWindowOptions& opti
         error = std::string("cannot start video (") + SDL_GetError() + "): " + no_display_help;
         return nullptr;
     }
+    // SDL falls back to its off-screen driver when there is no display. That suits hidden
+    // windows (screenshots, tests); a game window nobody can see is refused, unless the
+    // off-screen driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible_driver = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible_driver && !options.hidden && !(asked && *asked)) {
+        error = no_display_help;
+        return nullptr;
+    }
     set_context_attributes(options.gles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -24,7 +24,9 @@ struct RenderWindowOptions {
     bool gles = false;  ///< an OpenGL ES 3.0 context instead of GL 3.3 core
     bool vsync = true;  ///< wait for the display's refresh on swap (where the driver can)
     bool resizable = true;
-    bool hidden = false;  ///< not shown (tests, screenshots)
+    /// Not shown (tests, screenshots). A shown window needs a display: with none, open fails
+    /// saying how to run without one, unless SDL_VIDEODRIVER names the off-screen driver.
+    bool hidden = false;
 };
 
 class RenderWindow {
