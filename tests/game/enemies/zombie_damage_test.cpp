@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/messages.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/collider.hpp"
@@ -86,6 +87,7 @@ struct HitCase {
     float head_damage;
     float expected_health;
     bool headshot_kill;
+    const char* animation;  // the zombie controller's state just after the hit
 };
 
 class ZombieHits : public ZombieDamage, public ::testing::WithParamInterface<HitCase> {};
@@ -97,6 +99,7 @@ TEST_P(ZombieHits, AHitAboveTheHeadLineIsAHeadshotAndAtItABodyHit) {
     EXPECT_FLOAT_EQ(zombie->health, c.expected_health) << c.name;
     EXPECT_EQ(zombie->wasHeadshot, c.headshot_kill) << c.name;
     run_for(0.04);
+    EXPECT_EQ(component<rg::Animator>("Zombie").current_state_name(), c.animation) << c.name;
     const bool dead = c.expected_health <= 0;
     EXPECT_EQ(zombie->alive, !dead) << c.name;
     EXPECT_EQ(score(), dead ? (c.headshot_kill ? 150 : 100) : 0) << c.name;
@@ -109,10 +112,11 @@ TEST_P(ZombieHits, AHitAboveTheHeadLineIsAHeadshotAndAtItABodyHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, ZombieHits,
-    ::testing::Values(HitCase{"just above the head line", 3.31f, 100, 0, true},
-                      HitCase{"exactly at the head line", 3.3f, 100, 70, false},
-                      HitCase{"in the chest", 2.0f, 100, 70, false},
-                      HitCase{"a headshot that does not kill", 3.5f, 40, 60, false}),
+    ::testing::Values(HitCase{"just above the head line", 3.31f, 100, 0, true, "Headshot Death"},
+                      HitCase{"exactly at the head line", 3.3f, 100, 70, false, "Take Hit"},
+                      HitCase{"in the chest", 2.0f, 100, 70, false, "Take Hit"},
+                      // A headshot that leaves the zombie standing shows nothing at all.
+                      HitCase{"a headshot that does not kill", 3.5f, 40, 60, false, "Idle"}),
     [](const auto& p) { return case_name(p.param.name); });
 
 TEST_F(ZombieDamage, ABodyHitSubtractsItsDamagePlusTheSpread) {
@@ -184,6 +188,7 @@ struct DeathCase {
     const char* name;
     std::function<void(ZombieDamage&)> kill;
     int points;
+    const char* animation;
 };
 
 class ZombieDeaths : public ZombieDamage, public ::testing::WithParamInterface<DeathCase> {};
@@ -194,6 +199,8 @@ TEST_P(ZombieDeaths, EachKindOfDeathPaysItsPointsOnce) {
     run_for(0.1);
     EXPECT_FALSE(zombie->alive) << c.name;
     EXPECT_EQ(score(), c.points) << c.name;
+    EXPECT_EQ(component<rg::Animator>("Zombie").current_state_name(), c.animation) << c.name;
+    EXPECT_TRUE(component<rg::Animator>("Zombie").get_bool("Killed")) << c.name;
     run_for(1.0);
     EXPECT_EQ(score(), c.points) << c.name;  // the death processing runs once
 }
@@ -201,17 +208,17 @@ TEST_P(ZombieDeaths, EachKindOfDeathPaysItsPointsOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ZombieDeaths,
     ::testing::Values(
-        DeathCase{"headshot", [](ZombieDamage& level) { level.headshot(100); }, 150},
-        DeathCase{"body hits", [](ZombieDamage& level) { level.body_hits_to_death(); }, 100},
-        DeathCase{"Kill", [](ZombieDamage& level) { level.zombie->Kill(); }, 100},
-        DeathCase{"KillGrenade", [](ZombieDamage& level) { level.zombie->KillGrenade(); }, 100},
+        DeathCase{"headshot", [](ZombieDamage& level) { level.headshot(100); }, 150, "Headshot Death"},
+        DeathCase{"body hits", [](ZombieDamage& level) { level.body_hits_to_death(); }, 100, "Death"},
+        DeathCase{"Kill", [](ZombieDamage& level) { level.zombie->Kill(); }, 100, "Death"},
+        DeathCase{"KillGrenade", [](ZombieDamage& level) { level.zombie->KillGrenade(); }, 100, "Grenade Death"},
         // An explosion after a headshot that did not kill still pays a plain kill.
         DeathCase{"explosion after a headshot",
                   [](ZombieDamage& level) {
                       level.headshot(40);
                       level.zombie->Kill();
                   },
-                  100}),
+                  100, "Death"}),
     [](const auto& p) { return case_name(p.param.name); });
 
 TEST_F(ZombieDamage, AGrenadeKillReachesTheZombieThroughItsHeadCollider) {
