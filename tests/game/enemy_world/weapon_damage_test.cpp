@@ -55,7 +55,10 @@ TEST_P(WaveScaling, EarlyWavesHitHarderThanLaterOnes) {
 
 INSTANTIATE_TEST_SUITE_P(WeaponDamage, WaveScaling,
                          ::testing::Values(WaveCase{0, 115, 69}, WaveCase{1, 115, 69}, WaveCase{2, 115, 69},
-                                           WaveCase{3, 105, 63}, WaveCase{4, 105, 63}, WaveCase{9, 105, 63}));
+                                           WaveCase{3, 105, 63}, WaveCase{4, 105, 63}, WaveCase{9, 105, 63}),
+                         [](const ::testing::TestParamInfo<WaveCase>& param) {
+                             return "wave_index_" + std::to_string(param.param.waveIndex);
+                         });
 
 TEST_F(WeaponDamageData, TheWaveRuleAppliesOnceWhenEachCopyIsCreated) {
     engine.shared<EnemyWaveManager>().waveIndex = 0;
