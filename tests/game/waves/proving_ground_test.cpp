@@ -9,6 +9,7 @@
 #include "engine/reflect/type_registry.hpp"
 #include "engine/object/world.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/services/breakable_glass.hpp"
 #include "engine/ui/text.hpp"
 #include "game/waves/president_controller.hpp"
 #include "game/register_game_types.hpp"
@@ -45,12 +46,27 @@ TEST_F(ProvingGround, DrillsEndByThemselvesAndABreachRestartsAtTheCheckpoint) {
     EXPECT_EQ(count("Ride halted at waypoint 1"), 1u) << log_text();
     EXPECT_GE(count("Announcement: Wave 2 of 5"), 1u) << log_text();
     EXPECT_GE(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
-    EXPECT_GE(count("Breach countdown ran out over Runner 1"), 1u) << log_text();
+    EXPECT_GE(count("Breach countdown ran out over Runner 3"), 1u) << log_text();
     EXPECT_GE(count("Announcement: Wave 3 of 5"), 1u) << log_text();
     EXPECT_GE(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << "a breach restarts the level\n" << log_text();
     // The restarted level resumes at the checkpoint wave, without the opening radio message.
     EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
     EXPECT_GE(count("Announcement: Wave 2 of 5"), 2u) << log_text();
+}
+
+TEST_F(ProvingGround, TheWestLaneRunnerBreaksTheGlassOnHisWay) {
+    engine.prefs().set_int("checkpoint1", 3);
+    engine.run_frames(2);
+    rg::GameObject* barrier = engine.world().find("West Lane Glass");
+    ASSERT_NE(barrier, nullptr) << log_text();
+    rg::Ref<rg::BreakableGlass> glass = barrier->transform().find("Pane")->game_object().get<rg::BreakableGlass>();
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(glass->state(), rg::GlassState::intact);
+    // Within the wave's first 12 s, before any breach can restart the level.
+    for (int frame = 0; frame < 12 * 60 && glass && glass->state() != rg::GlassState::shattered; ++frame)
+        engine.run_frames(1);
+    ASSERT_TRUE(glass) << "the level restarted before the glass broke\n" << log_text();
+    EXPECT_EQ(glass->state(), rg::GlassState::shattered);
 }
 
 TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock) {
