@@ -32,7 +32,8 @@ MeshData make_box() {
     return m;
 }
 
-/// A surface of revolution around Y: `profile(t)` gives (radius, y, normal radial part,
+/// A surface of revolution around Y (`segments` a multiple of 4, so the outline reaches ±0.5
+/// on both X and Z): `profile(t)` gives (radius, y, normal radial part,
 /// normal y part) for t from 0 (bottom) to 1 (top).
 template <class Profile>
 void add_revolution(MeshData& m, int rings, int segments, Profile profile) {
@@ -77,7 +78,7 @@ struct Ring {
 
 MeshData make_sphere() {
     MeshData m;
-    add_revolution(m, 12, 18, [](float t) {
+    add_revolution(m, 12, 20, [](float t) {
         float phi = pi * (t - 0.5f);  // -90° at the bottom to +90° at the top
         return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
     });
@@ -87,7 +88,7 @@ MeshData make_sphere() {
 MeshData make_capsule() {
     // Bottom hemisphere (t 0..1/3), the side (1/3..2/3), top hemisphere (2/3..1).
     MeshData m;
-    add_revolution(m, 18, 18, [](float t) {
+    add_revolution(m, 18, 20, [](float t) {
         if (t < 1.0f / 3.0f) {
             float phi = pi * 0.5f * (3.0f * t - 1.0f);
             return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
