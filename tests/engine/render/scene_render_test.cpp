@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/engine.hpp"
@@ -178,6 +179,33 @@ TEST_F(SceneRender, GrayscaleEffectRemovesColourAndUnknownEffectsWarnOnce) {
     for (const std::string& text : engine->log().texts(LogLevel::warning))
         warnings += text.find("\"NoSuchEffect\"") != std::string::npos ? 1 : 0;
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SceneRender, NightVisionTintsGreenAndKawaseBlurSoftensEdges) {
+    Camera& camera = basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    auto row_sharpness = [&] {
+        int sum = 0;
+        for (int x = 1; x < width; ++x) {
+            Rgb a = at(x - 1, height / 2), b = at(x, height / 2);
+            sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+        return sum;
+    };
+    frame();
+    int sharp = row_sharpness();
+    camera.add_effect("KawaseBlur");
+    camera.set_float("KawaseBlur", "_Iteration", 4);
+    camera.set_float("KawaseBlur", "_BlurSpread", 1.5f);
+    frame();
+    EXPECT_LT(row_sharpness(), sharp * 3 / 4) << "blurred edges change less from pixel to pixel";
+
+    camera.remove_effect("KawaseBlur");
+    camera.add_effect("NightVision");
+    frame();
+    Rgb p = at(width / 2, height / 2);
+    EXPECT_GT(p.g, p.r);
+    EXPECT_GT(p.g, p.b);
 }
 
 TEST_F(SceneRender, TheLowQualityLevelDrawsNoShadows) {
