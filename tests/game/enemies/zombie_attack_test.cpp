@@ -9,6 +9,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/services/highlighter.hpp"
+#include "engine/services/rotate_towards.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/offscreen_indicator.hpp"
 #include "game/enemies/zombie_ai.hpp"
@@ -90,6 +91,24 @@ TEST_F(ZombieLevel, TheAttackFlashesTheZombieRed) {
     EXPECT_EQ(zombie.hfEffect->start_colour, (rg::Color{1, 0, 0, 1}));
     EXPECT_EQ(zombie.hfEffect->end_colour, (rg::Color{0, 0, 0, 1}));
     EXPECT_TRUE(zombie.hfEffect->is_flashing());
+}
+
+TEST_F(ZombieLevel, AnAttackerForcedToFaceItsWaypointTurnsAt300DegreesASecond) {
+    add_level_manager();
+    build(R"({"name": "Window", "position": [0, 0, 0.5], "rotation": [0, 90, 0]},
+             {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "attackWaypoint": "custom",
+              "customWaypoint": {"object": "Window"}, "forceFaceWaypoint": true}]})");
+    run_for(0.1);
+    auto& zombie = component<ZombieAIv2>("Zombie");
+    const glm::quat facing = object("Window").transform().rotation();
+    zombie.TriggerAttack();
+    const float start = rg::angle_between(zombie.transform().rotation(), facing);
+    ASSERT_GT(start, 45.0f);
+    engine.run_frames(5, kFrame);
+    EXPECT_NEAR(start - rg::angle_between(zombie.transform().rotation(), facing), 5 * kFrame * 300, 1.0);
+    EXPECT_FALSE(component<rg::NavMeshAgent>("Zombie").update_rotation);
+    run_for(0.5);
+    EXPECT_LT(rg::angle_between(zombie.transform().rotation(), facing), 0.1f);
 }
 
 // --- touching things ---
