@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/path_follower.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/touch_controls.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/score_controller.hpp"
@@ -170,6 +171,40 @@ TEST(MissionFlow, MissingNextWeaponDisplayIsLoggedAndPlayGoesOn) {
     mission.start();
     EXPECT_EQ(mission.engine.log().count("'Next Weapon' Slider not set and/or parent slider game object"), 1u);
     EXPECT_EQ(mission.announcement(), "Wave 1 of 7");
+}
+
+TEST(MissionFlow, SceneAnimationCanRunTheProgressRoutinesByName) {
+    MissionSpec spec;
+    spec.extra_objects = json::array({{{"name", "Progress"}, {"components", json::array({{{"type", "Slider"}, {"max_value", 100}}})}},
+                                      {{"name", "Upgrade Text"}}});
+    spec.director_overrides = {{"progressSlider", {{"object", "Progress"}}}, {"progressText", {{"object", "Upgrade Text"}}}};
+    Mission mission(spec);
+    mission.start();
+    auto* director = EnemyWaveManager::GetStaticGameWaveManager(mission.engine);
+    auto* slider = mission.world().find("Progress")->get<rg::Slider>();
+    ASSERT_FLOAT_EQ(slider->value(), 0.0f);
+    ASSERT_TRUE(director->progressText);
+    rg::GameObject& upgrade_text = *director->progressText;
+    EXPECT_FALSE(upgrade_text.active_self()) << "hidden when the level starts";
+
+    director->start_routine("MoveProgressSlider");
+    mission.run_for(0.5);
+    EXPECT_FLOAT_EQ(slider->value(), 35.0f) << "raised by 5 until at least 33.3 above the start";
+
+    director->start_routine("ActivateNewGun");
+    EXPECT_TRUE(upgrade_text.active_self());
+    mission.run_for(0.6);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    EXPECT_FLOAT_EQ(director->waveProgress, 0.0f);
+    mission.run_for(0.5);  // no upgrade sound: it hides the text straight after the fill starts
+    EXPECT_FALSE(upgrade_text.active_self());
+
+    upgrade_text.set_active(true);
+    director->start_routine("DisableUpgradeText", 1.0f);
+    mission.run_for(0.9);
+    EXPECT_TRUE(upgrade_text.active_self());
+    mission.run_for(0.2);
+    EXPECT_FALSE(upgrade_text.active_self());
 }
 
 }  // namespace
