@@ -8,7 +8,8 @@
 //   ratio_vs_empty   frame time / empty frame time
 //   draw_calls       draw calls of the scene and its shadow pass: flat however many zombies
 //   triangles        triangles drawn (scene and shadows)
-// The argument is the zombie count. Needs a GL context: with no display it uses SDL's
+// The argument is the zombie count; RenderCrowdLowQuality repeats two counts on the "Low"
+// quality level (no shadow pass, render scale 0.7) to show what the levels change. Needs a GL context: with no display it uses SDL's
 // off-screen driver (SDL_VIDEODRIVER=offscreen is set when no driver is chosen).
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,9 @@
 #include "engine/object/world.hpp"
 #include "engine/render/render.hpp"
 #include "engine/render_data/effects.hpp"
+#include "engine/log/log.hpp"
 #include "engine/view/camera.hpp"
+#include "engine/view/quality.hpp"
 #include "engine/view/screen.hpp"
 
 #include "bench/bench_timing.hpp"
@@ -114,7 +117,7 @@ struct RenderScene {
     }
 };
 
-void RenderCrowd(benchmark::State& state) {
+void run_crowd(benchmark::State& state, int quality_level) {
     std::string error;
     auto window = open_window(error);
     if (!window) {
@@ -127,6 +130,7 @@ void RenderCrowd(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    for (Engine* e : {&scene.engine, &empty.engine}) e->shared<Quality>().set_level(quality_level, true, e->log());
     for (int i = 0; i < 5; ++i) {  // shaders, textures and targets are made on first use
         scene.frame();
         empty.frame();
@@ -142,6 +146,12 @@ void RenderCrowd(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(scene.render->stats().triangles);
 }
 
+/// The default level ("Medium": 1024 px shadows, render scale 0.85).
+void RenderCrowd(benchmark::State& state) { run_crowd(state, 1); }
+/// "Low": no shadow pass, render scale 0.7.
+void RenderCrowdLowQuality(benchmark::State& state) { run_crowd(state, 0); }
+
 BENCHMARK(RenderCrowd)->Arg(20)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RenderCrowdLowQuality)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
