@@ -25,10 +25,35 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("clear_color", &Camera::clear_colour);
 }
 
+namespace {
+
+/// The camera the last lookup found. Many behaviours ask for the main camera every frame
+/// (each zombie does); walking the world each time made a frame cost grow with the square of
+/// the object count.
+struct MainCameraCache {
+    Ref<Camera> camera;
+};
+
+bool still_main(const Camera& camera) {
+    const GameObject& object = camera.game_object();
+    return camera.enabled() && object.active_in_hierarchy() && object.tag() == "MainCamera" &&
+           object.world() != nullptr;
+}
+
+}  // namespace
+
+void Camera::on_enable() { engine().shared<MainCameraCache>().camera = nullptr; }
+
 Camera* Camera::main(Engine& engine) {
+    auto& cache = engine.shared<MainCameraCache>();
+    if (Camera* cached = cache.camera.get(); cached && still_main(*cached)) return cached;
+    cache.camera = nullptr;
     for (GameObject* object : engine.world().find_all_with_tag("MainCamera"))
         for (Camera* camera : object->get_all<Camera>())
-            if (camera->enabled()) return camera;
+            if (camera->enabled()) {
+                cache.camera = camera;
+                return camera;
+            }
     return nullptr;
 }
 

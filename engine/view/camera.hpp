@@ -51,9 +51,13 @@ public:
     Color clear_colour{0.19f, 0.3f, 0.47f, 1.0f};
 
     static void describe(TypeBuilder<Camera>& t);
+    void on_enable() override;
 
     /// The main camera: the first enabled Camera on an active object tagged "MainCamera",
-    /// taking tagged objects in hierarchy order; nullptr when there is none.
+    /// taking tagged objects in hierarchy order; nullptr when there is none. The answer is
+    /// remembered while it stays enabled, active and tagged, and forgotten whenever any camera
+    /// comes on, so asking every frame costs no world walk. (Tagging an object that already has
+    /// an enabled camera "MainCamera" is seen once the remembered camera stops qualifying.)
     static Camera* main(Engine& engine);
 
     // --- the values the maths uses, after clamping ---

@@ -147,6 +147,11 @@ TEST_F(ViewTest, MainCameraIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
 
     second.game_object().set_tag("Untagged");
     EXPECT_EQ(Camera::main(engine), nullptr);
+
+    camera->game_object().set_active(true);
+    EXPECT_EQ(Camera::main(engine), camera) << "a camera coming back is found again";
+    camera->game_object().set_tag("Untagged");
+    EXPECT_EQ(Camera::main(engine), nullptr) << "a remembered camera that loses its tag is dropped";
     (void)untagged;
 }
 
