@@ -208,6 +208,38 @@ TEST_F(SceneRender, NightVisionTintsGreenAndKawaseBlurSoftensEdges) {
     EXPECT_GT(p.g, p.b);
 }
 
+TEST_F(SceneRender, TrailsAndParticlesAreDrawnWhereTheyAre) {
+    basic_scene();
+    GameObject& tracer = engine->world().create("Tracer");
+    TrailRenderer& trail = tracer.add<TrailRenderer>();
+    trail.min_vertex_distance = 0.0f;
+    trail.width_start = trail.width_end = 0.5f;
+    trail.colour_start = trail.colour_end = {1, 0, 1, 1};
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        tracer.transform().set_position({x, 1, 0});
+        trail.record(0.0f);
+    }
+    trail.emitting = false;
+    GameObject& sparks = engine->world().create("Sparks");
+    sparks.transform().set_position({0, 2.2f, 0});
+    ParticleSystem& ps = sparks.add<ParticleSystem>();
+    ps.stop();
+    ps.shape = EmitterShape::point;
+    ps.start_speed = FloatRange::constant(0.0f);
+    ps.start_size = FloatRange::constant(1.0f);
+    ps.start_colour = {0, 1, 0, 1};
+    ps.texture = "";
+    ps.emit(1);
+    frame();
+    Rgb ribbon = at_world({0, 1, 0});
+    EXPECT_GT(ribbon.r, 200);
+    EXPECT_GT(ribbon.b, 200);
+    EXPECT_LT(ribbon.g, 60);
+    Rgb spark = at_world({0, 2.2f, 0});
+    EXPECT_GT(spark.g, 200);
+    EXPECT_LT(spark.r, 60);
+}
+
 TEST_F(SceneRender, TheLowQualityLevelDrawsNoShadows) {
     basic_scene();
     // A roof between the sun and a patch of floor the camera sees.
