@@ -54,13 +54,18 @@ struct PhysicsActor {
     glm::quat written_rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
-    /// The collider of a contact or hit part (compound child index), or nullptr.
+    /// The collider of a contact or hit part (compound child index), or nullptr. A compound
+    /// index out of range (Bullet leaves -1 on points it made without knowing the child) is
+    /// nullptr, not a guess: callers that must name a collider use collider_near.
     Collider* collider_at(int index) const {
         if (colliders.empty()) return nullptr;
         if (!compound) return colliders.front();
-        if (index < 0 || static_cast<std::size_t>(index) >= colliders.size()) return colliders.front();
+        if (index < 0 || static_cast<std::size_t>(index) >= colliders.size()) return nullptr;
         return colliders[static_cast<std::size_t>(index)];
     }
+    /// The collider whose bounds lie nearest `local_point` (in the object's frame, metres):
+    /// for contact points that carry no child index. nullptr without colliders.
+    Collider* collider_near(const btVector3& local_point) const;
     GameObject& layer_object() const;
 };
 
@@ -83,6 +88,16 @@ struct ContactTouch {
     glm::vec3 first_velocity{0.0f}, second_velocity{0.0f};
 };
 
+/// The dynamics world, able to tell the contacts it made itself for swept (CCD) bodies: those
+/// "predictive" manifolds hold one point per sweep hit and no compound child index.
+struct SweptDynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool is_predictive(const btPersistentManifold* m) const {
+        return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(m)) <
+               m_predictiveManifolds.size();
+    }
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& e, const CollisionMatrix& m);
     ~Impl();
@@ -97,7 +112,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SweptDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
 
     std::vector<Collider*> colliders;

@@ -2,7 +2,9 @@
 // compared with the pairs of the step before, and both sides hear about what changed.
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "engine/object/game_object.hpp"
@@ -62,26 +64,55 @@ Collision seen_from(const ContactTouch& t, Collider& self, Collider& other, bool
 
 }  // namespace
 
+Collider* PhysicsActor::collider_near(const btVector3& local_point) const {
+    if (!compound) return collider_at(0);
+    const auto* shapes = static_cast<const btCompoundShape*>(shape.get());
+    Collider* nearest = nullptr;
+    btScalar best = std::numeric_limits<btScalar>::max();
+    const int children = std::min(shapes->getNumChildShapes(), static_cast<int>(colliders.size()));
+    for (int i = 0; i < children; ++i) {
+        btVector3 lo, hi;
+        shapes->getChildShape(i)->getAabb(shapes->getChildTransform(i), lo, hi);
+        // Squared distance from the point to the child's box; 0 inside it.
+        btVector3 outside(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+            outside[axis] = std::max({lo[axis] - local_point[axis], btScalar(0), local_point[axis] - hi[axis]});
+        const btScalar d = outside.length2();
+        if (d < best) {
+            best = d;
+            nearest = colliders[static_cast<std::size_t>(i)];
+        }
+    }
+    return nearest;
+}
+
 void PhysicsWorld::Impl::forget_contacts() {
     touching.clear();
 }
 
 void PhysicsWorld::Impl::send_contacts() {
     std::map<ContactPairKey, ContactTouch> now;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const PhysicsActor* a0 = actor_of(m->getBody0());
-        const PhysicsActor* a1 = actor_of(m->getBody1());
-        if (!a0 || !a1 || !a0->in_world || !a1->in_world) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
+    // Pairs with points from Bullet's collision pass. A swept body also gets a predictive
+    // point on what its sweep hits, usually in the same step as the real contact: it only
+    // stands in for a pair that has no real point yet, so one strike is one touch.
+    std::set<ContactPairKey> really_touching;
+    auto gather = [&](btPersistentManifold& m, bool predictive) {
+        const PhysicsActor* a0 = actor_of(m.getBody0());
+        const PhysicsActor* a1 = actor_of(m.getBody1());
+        if (!a0 || !a1 || !a0->in_world || !a1->in_world) return;
+        for (int j = 0; j < m.getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m.getContactPoint(j);
             if (pt.getDistance() > touch_distance) continue;
             Collider* c0 = a0->collider_at(pt.m_index0);
             Collider* c1 = a1->collider_at(pt.m_index1);
+            // Predictive points carry no child index: name the child where the point lies.
+            if (!c0) c0 = a0->collider_near(pt.m_localPointA);
+            if (!c1) c1 = a1->collider_near(pt.m_localPointB);
             if (!c0 || !c1 || c0 == c1 || doomed(*c0) || doomed(*c1)) continue;
             const bool swapped = c1 < c0;
             const ContactPairKey key = swapped ? ContactPairKey{c1, c0} : ContactPairKey{c0, c1};
+            if (predictive && really_touching.count(key)) continue;
+            if (!predictive) really_touching.insert(key);
             ContactTouch& t = now[key];
             if (!t.first) {
                 t.first = Ref<Collider>(const_cast<Collider*>(key.first));
@@ -105,6 +136,15 @@ void PhysicsWorld::Impl::send_contacts() {
             }
             t.points.push_back(p);
         }
+    };
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!world.is_predictive(m)) gather(*m, false);
+    }
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (world.is_predictive(m)) gather(*m, true);
     }
 
     // Work out every event first: callbacks may change the world.

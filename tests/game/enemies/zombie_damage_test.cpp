@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Aims, BulletFlight, ::testing::Values(FlightCase{"belly
 // Waits for the physics step to stop reporting a second contact, with the body's first collider
 // (the pelvis), for a bullet that strikes another part of a many-collider body: the head is hit
 // twice and the zombie ends at -100.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HeadAim, BulletFlight, ::testing::Values(FlightCase{"head", 3.75f, 0, 150}),
+INSTANTIATE_TEST_SUITE_P(HeadAim, BulletFlight, ::testing::Values(FlightCase{"head", 3.75f, 0, 150}),
                          [](const auto& p) { return case_name(p.param.name); });
 
 // --- points for each kind of death ---
