@@ -6,8 +6,13 @@
 /// game (time scale 0) freezes every particle. Each step, in order:
 ///   1. live particles age by the step; those at or past their lifetime die
 ///   2. survivors fall by gravity_modifier * 9.81 m/s² and move by their velocity
-///   3. with collisions on, particles that touched a collider die or bounce, and the system's
-///      object hears "OnParticleCollision" once per collider touched (see the runner)
+///   3. with collisions on, particles that touched a collider die or bounce, and the by-name
+///      message "OnParticleCollision" is sent (see the runner for order and dedup):
+///        - to the system's object, once per collider touched, with that collider's
+///          GameObject* as the argument;
+///        - to each object struck (the collider's object and, for a collider on a rigid body,
+///          the body's object), once per step, with this system's GameObject* as the
+///          argument: how a flame's particles tell an enemy it is burning.
 ///   4. while emitting (and after start_delay), the rate and the bursts due in the step add
 ///      particles at age 0, up to max_particles
 ///   5. colour and size are set from their start values and the over-lifetime settings

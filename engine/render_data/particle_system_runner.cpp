@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/time/time.hpp"
 
 namespace rg {
@@ -99,9 +100,21 @@ void ParticleSystemRunner::fixed_step() {
         std::vector<Collider*> hits = std::move(hits_);
         hits_.clear();
         GameObject& owner = system->game_object();
+        std::vector<GameObject*> struck_told;  // each struck object hears once per step
+        auto tell_struck = [&](GameObject& struck) {
+            if (&struck == &owner || struck.destroy_pending()) return;
+            if (std::find(struck_told.begin(), struck_told.end(), &struck) != struck_told.end()) return;
+            struck_told.push_back(&struck);
+            send_message(struck, "OnParticleCollision", &owner);
+        };
         for (Collider* c : hits) {
             if (c->destroy_pending() || owner.destroy_pending()) continue;
             send_message(owner, "OnParticleCollision", &c->game_object());
+            if (c->destroy_pending() || owner.destroy_pending()) continue;
+            // A collider on a body's bone: the body's object (where an enemy's script lives)
+            // hears it as well as the bone's.
+            if (RigidBody* body = c->attached_rigidbody()) tell_struck(body->game_object());
+            tell_struck(c->game_object());
         }
     }
 }

@@ -5,10 +5,15 @@
 /// this step's bodies).
 ///
 /// fixed_step: systems step in the order they were enabled. For a system with collisions on,
-/// the colliders its particles touched in the step are told to its object's behaviours as the
-/// by-name message "OnParticleCollision" with the collider's GameObject* as the argument, once
-/// per collider per step, right after that system's step. Handlers may destroy objects (that
-/// happens at the end of the frame as usual) or start and stop particle systems.
+/// right after that system's step, the by-name message "OnParticleCollision" goes both ways:
+///   - to the system's own object, with the touched collider's GameObject* as the argument,
+///     once per collider per step;
+///   - to the struck side, with the particle system's GameObject* as the argument: the object
+///     of the rigid body carrying the collider (if any), then the collider's own object, each
+///     object once per step however many of its colliders were touched. The system's own
+///     object is not told twice when its particles touch its own collider.
+/// Objects being destroyed are skipped. Handlers may destroy objects (that happens at the end
+/// of the frame as usual) or start and stop particle systems.
 ///
 /// render (after late_update): each enabled TrailRenderer ages its points by the frame's
 /// scaled time, drops the expired ones and, while emitting, adds its object's position.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,52 @@ TEST_F(ParticleCollisions, AnInjectedQueryReplacesPhysics) {
     EXPECT_EQ(ear->heard.size(), 1u);
     EXPECT_EQ(ps->particle_count(), 0u);
 }
+
+// The struck side hears the same message, with the particle system's object as the argument:
+// on the collider's own object and, for a collider carried by a body, on the body's object,
+// each object once per step however many of its colliders were touched.
+struct StruckSideCase {
+    const char* name;
+    bool on_body;  // the boxes sit under a rigid body whose object holds the listener
+    std::vector<std::string> colliders_told_to_the_emitter;
+};
+
+class ParticleCollisionsStruckSide : public ParticleCollisions,
+                                     public ::testing::WithParamInterface<StruckSideCase> {};
+
+TEST_P(ParticleCollisionsStruckSide, TheObjectWhoseColliderWasHitHearsTheEmitterObject) {
+    GameObject* listener = nullptr;
+    GameObject* box = nullptr;
+    if (GetParam().on_body) {
+        listener = &world.create("Zombie");
+        listener->transform().set_position({0.0f, 0.0f, 1.0f});
+        listener->add<RigidBody>().set_kinematic(true);
+        box = &wall("Chest", {-0.5f, 0.0f, 1.0f}, {1.0f, 4.0f, 0.2f});
+        box->transform().set_parent(&listener->transform());
+        GameObject& second = wall("Belly", {0.5f, 0.0f, 1.0f}, {1.0f, 4.0f, 0.2f});
+        second.transform().set_parent(&listener->transform());
+    } else {
+        box = &wall("Crate", {0.0f, 0.0f, 1.0f}, {4.0f, 4.0f, 0.2f});
+        listener = box;
+    }
+    auto& struck_ear = listener->add<ParticleEar>();
+    ps->emit(50);
+    step(10);
+
+    ASSERT_EQ(struck_ear.heard.size(), 1u) << GetParam().name << ": one message for the step the particles hit";
+    EXPECT_EQ(struck_ear.heard[0].substr(struck_ear.heard[0].find(' ') + 1), "Emitter");
+    ASSERT_FALSE(ear->heard.empty()) << "the system's own object still hears what it hit";
+    std::vector<std::string> told;
+    for (const std::string& h : ear->heard) told.push_back(h.substr(h.find(' ') + 1));
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, GetParam().colliders_told_to_the_emitter);
+    EXPECT_EQ(ps->particle_count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, ParticleCollisionsStruckSide,
+                         ::testing::Values(StruckSideCase{"a_plain_box", false, {"Crate"}},
+                                           StruckSideCase{"a_body_of_two_boxes", true, {"Belly", "Chest"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace rg::test
