@@ -86,6 +86,35 @@ TEST_F(OverlayWidgets, TextLightsPixelsInsideItsRectangleOnly) {
     EXPECT_GT(p.count_lit(100, 30, 180, 70), 30);
 }
 
+struct AlignmentCase {
+    TextAlignment alignment;
+    int row;  // 0 upper, 1 middle, 2 lower: which third of the rectangle holds the ink
+};
+
+TEST_F(OverlayWidgets, EveryAlignmentKeepsTheTextInsideItsRectangleInTheRightThird) {
+    const AlignmentCase cases[] = {
+        {TextAlignment::upper_left, 0},   {TextAlignment::upper_center, 0}, {TextAlignment::upper_right, 0},
+        {TextAlignment::middle_left, 1},  {TextAlignment::middle_center, 1}, {TextAlignment::middle_right, 1},
+        {TextAlignment::lower_left, 2},   {TextAlignment::lower_center, 2}, {TextAlignment::lower_right, 2},
+    };
+    GameObject& root = canvas();
+    // 90 px high, so each third (30 px) holds a 16 px line with room to spare.
+    Text& label = widget(root, "Label", {20, 5}, {160, 90}).add<Text>();
+    label.text = "Score: 450";
+    label.font_size = 16;
+    for (const AlignmentCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        label.alignment = c.alignment;
+        draw();
+        const Pixels p = read();
+        ASSERT_GT(p.count_lit(), 30);
+        EXPECT_EQ(p.count_lit(), p.count_lit(20, 5, 180, 95)) << "ink outside the rectangle";
+        // Rows are counted from the top; y grows upwards in the framebuffer.
+        const int third_top = 95 - 30 * c.row;
+        EXPECT_EQ(p.count_lit(), p.count_lit(20, third_top - 30, 180, third_top)) << "ink outside its third";
+    }
+}
+
 TEST_F(OverlayWidgets, ARotatedWidgetTurnsAboutItsPivotAndItsChildrenTurnWithIt) {
     GameObject& root = canvas();
     // 60 x 20 centred on (100, 50); a quarter turn makes it 20 x 60.
