@@ -32,6 +32,7 @@ namespace {
 /// the object count.
 struct MainCameraCache {
     Ref<Camera> camera;
+    bool none = false;  ///< the last search found no camera, and none has come on since
 };
 
 bool still_main(const Camera& camera) {
@@ -42,16 +43,23 @@ bool still_main(const Camera& camera) {
 
 }  // namespace
 
-void Camera::on_enable() { engine().shared<MainCameraCache>().camera = nullptr; }
+void Camera::on_enable() {
+    auto& cache = engine().shared<MainCameraCache>();
+    cache.camera = nullptr;
+    cache.none = false;
+}
 
 Camera* Camera::main(Engine& engine) {
     auto& cache = engine.shared<MainCameraCache>();
+    if (cache.none) return nullptr;
     if (Camera* cached = cache.camera.get(); cached && still_main(*cached)) return cached;
     cache.camera = nullptr;
+    cache.none = true;
     for (GameObject* object : engine.world().find_all_with_tag("MainCamera"))
         for (Camera* camera : object->get_all<Camera>())
             if (camera->enabled()) {
                 cache.camera = camera;
+                cache.none = false;
                 return camera;
             }
     return nullptr;

@@ -55,9 +55,9 @@ public:
 
     /// The main camera: the first enabled Camera on an active object tagged "MainCamera",
     /// taking tagged objects in hierarchy order; nullptr when there is none. The answer is
-    /// remembered while it stays enabled, active and tagged, and forgotten whenever any camera
-    /// comes on, so asking every frame costs no world walk. (Tagging an object that already has
-    /// an enabled camera "MainCamera" is seen once the remembered camera stops qualifying.)
+    /// remembered (so is "there is none") until it stops qualifying or any camera comes on,
+    /// so asking every frame costs no world walk. Tagging an object "MainCamera" while its
+    /// camera is already on is not noticed until then: tag first, or switch the camera on after.
     static Camera* main(Engine& engine);
 
     // --- the values the maths uses, after clamping ---

@@ -152,6 +152,15 @@ TEST_F(ViewTest, MainCameraIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
     EXPECT_EQ(Camera::main(engine), camera) << "a camera coming back is found again";
     camera->game_object().set_tag("Untagged");
     EXPECT_EQ(Camera::main(engine), nullptr) << "a remembered camera that loses its tag is dropped";
+
+    camera->game_object().set_tag("MainCamera");
+    second.game_object().set_tag("MainCamera");
+    camera->set_enabled(false);
+    camera->set_enabled(true);
+    EXPECT_EQ(Camera::main(engine), camera) << "a camera coming on ends a search that found none";
+    engine.world().destroy(camera->game_object());
+    engine.run_frame(0.02f);
+    EXPECT_EQ(Camera::main(engine), &second) << "a destroyed main camera hands over to the next";
     (void)untagged;
 }
 
