@@ -13,7 +13,10 @@ constexpr double end_slack = 1e-6;
 std::uint32_t VoiceMixer::start(AudioClipHandle clip, const VoiceSettings& settings, double start_seconds) {
     Voice v;
     v.id = next_id_++;
-    if (next_id_ == 0) next_id_ = 1;
+    if (next_id_ == 0) {
+        next_id_ = 1;
+        ids_wrapped_ = true;
+    }
     v.settings = settings;
     v.heard_left = v.glide_to_left = settings.gain_left;
     v.heard_right = v.glide_to_right = settings.gain_right;
@@ -36,9 +39,19 @@ void VoiceMixer::stop(std::uint32_t id) {
 }
 
 Voice* VoiceMixer::find(std::uint32_t id) {
-    for (Voice& v : voices_)
-        if (v.id == id && !v.stopping) return &v;
-    return nullptr;
+    // Voices are appended with rising ids and removed in place, so the list stays sorted by id
+    // and every source can look its voice up each frame without a scan (a thousand groaning
+    // zombies made the scan quadratic). Once the id counter has wrapped, fall back to a scan.
+    Voice* found = nullptr;
+    if (!ids_wrapped_) {
+        auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                                   [](const Voice& v, std::uint32_t key) { return v.id < key; });
+        if (it != voices_.end() && it->id == id) found = &*it;
+    } else {
+        for (Voice& v : voices_)
+            if (v.id == id) found = &v;
+    }
+    return found && !found->stopping ? found : nullptr;
 }
 
 void VoiceMixer::remove_finished() {

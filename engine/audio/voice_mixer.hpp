@@ -60,7 +60,10 @@ public:
     /// Ends a voice: it fades out over one glide (about 5 ms) so the cut does not click, and
     /// is gone at once for `find`. On the silent device (`advance`) it ends at once.
     void stop(std::uint32_t id);
-    void stop_all() { voices_.clear(); }
+    void stop_all() {
+        voices_.clear();
+        ids_wrapped_ = false;  // an empty list is sorted again
+    }
     /// The voice, or nullptr once it was stopped (an ended one reads `finished` until removed).
     Voice* find(std::uint32_t id);
     /// Drops the voices that ended (after their owners have read that they did).
@@ -86,6 +89,7 @@ private:
     int output_rate_;
     bool paused_ = false;
     std::uint32_t next_id_ = 1;
+    bool ids_wrapped_ = false;  ///< ids no longer rise along `voices_`
     std::vector<Voice> voices_;
 };
 

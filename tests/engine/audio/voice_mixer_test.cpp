@@ -24,6 +24,28 @@ TEST(VoiceMixer, AGainChangeGlidesOverAFewMillisecondsInsteadOfJumping) {
     EXPECT_EQ(out[511 * 2 + 1], 0.0f);
 }
 
+TEST(VoiceMixer, EveryPlayingVoiceIsFoundByItsIdAfterOthersEndOrStop) {
+    VoiceMixer mixer(48000);
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(mixer.start(constant_clip(i % 3 == 0 ? 0.001 : 1.0, 0.1f), {}));
+    for (std::size_t i = 1; i < ids.size(); i += 4) mixer.stop(ids[i]);
+    mixer.advance(480);  // the short voices end, the stopped ones fade out
+    mixer.remove_finished();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool ended = i % 3 == 0;
+        const bool stopped = i % 4 == 1;
+        Voice* v = mixer.find(ids[i]);
+        if (ended || stopped) {
+            EXPECT_EQ(v, nullptr);
+        } else {
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->id, ids[i]);
+        }
+    }
+    EXPECT_EQ(mixer.find(ids.back() + 1), nullptr) << "an id never handed out";
+}
+
 TEST(VoiceMixer, ALoopingVoiceInterpolatesAcrossTheSeamAndAPlainOneEnds) {
     auto clip = std::make_shared<AudioClip>();
     clip->sample_rate = 24000;  // half the output rate: every other output frame lies between samples
