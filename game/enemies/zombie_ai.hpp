@@ -6,7 +6,8 @@
 // flame damage from particle hits, and its kills only go to an active wave.
 //
 // The wave triggers adjust `extraHeath` and `speed`; the swarm trigger and the avoidance zone
-// retarget it; ZombieJumper fills its route.
+// retarget it; ZombieJumper fills its route. The steps both kinds take alike live in
+// zombie_common.* and zombie_death.*.
 
 #include <array>
 #include <utility>
@@ -136,13 +137,12 @@ public:
     static void describe(rg::TypeBuilder<ZombieAI>& t);
 
 private:
-    void FollowCustomWaypoints(float& distance);
     bool ShouldAttackOnArrival(float distance) const;
-    void FaceCustomWaypoint();
-    void UpdateJumpAnimation();
     void ProcessDeath();
-    void TouchedAttackTarget(const rg::GameObject& other);
-    void StartBreakingBarrier(Barrier& barrier);
+    /// What touching `other` does: a restart object restarts the level (true: nothing more
+    /// happens); the player, the President or AF1 start the attack, and the player also arms the
+    /// half-second restart.
+    bool ReactToTouch(const rg::GameObject& other);
     void ReloadLevel();
 };
 

@@ -19,6 +19,7 @@
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_ai.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
+#include "game/enemies/zombie_common.hpp"
 #include "game/enemies/zombie_death.hpp"
 
 namespace game {
@@ -32,10 +33,8 @@ constexpr float kScreamRange = 12.0f;
 
 void ZombieAI::TakeProjectileDamage(rg::GameObject& projectile, rg::Collider& projectileCollider,
                                     const rg::Collision& contact) {
-    PlayHitSound(game_object(), bodyImpact);
-    WeaponDamage* damage = projectile.get<WeaponDamage>();
-    if (!damage) engine().log().error("Weapon is missing WeaponDamage script / data");
-    PlaceHitBlood(engine(), gm.get(), projectileCollider.transform().position());
+    WeaponDamage* damage = LandProjectileHit(engine(), game_object(), gm.get(), bodyImpact, projectile,
+                                             projectileCollider.transform().position());
     if (!damage || !alive) return;
 
     for (const rg::ContactPoint& point : contact.contacts) {
@@ -49,8 +48,7 @@ void ZombieAI::TakeProjectileDamage(rg::GameObject& projectile, rg::Collider& pr
             PlaceHeadshotBlood(gm.get(), headSplatterObject.get());
             if (point.this_collider) point.this_collider->set_enabled(false);
         } else {
-            const float spread = damage->damageRandomFactor;
-            health -= damage->bodyDamage + engine().random().range(-spread, spread);
+            health -= BodyHitDamage(engine().random(), *damage);
             if (anim) anim->set_trigger(health <= 0.0f ? "Shot" : "Take Hit");
         }
     }
@@ -76,8 +74,7 @@ void ZombieAI::TakeFlameDamage(rg::GameObject& particleObject) {
         flame.transform().set_local_position(glm::vec3(0.0f));
         flameObj = &flame;
     }
-    const float spread = damage->damageRandomFactor;
-    health -= damage->bodyDamage + engine().random().range(-spread, spread);
+    health -= BodyHitDamage(engine().random(), *damage);
     if (anim) anim->set_trigger(health <= 0.0f ? "Shot" : "Take Hit");
 }
 
@@ -101,21 +98,16 @@ void ZombieAI::KillGrenade() {
 
 void ZombieAI::ProcessDeath() {
     AwardKillPoints(engine(), wasHeadshot);
-    if (auto* indicators = engine().shared<GameManager>().offscreenIndicatorManager.get())
-        indicators->remove_indicator(transform());
+    if (auto* indicators = OffscreenIndicators(engine())) indicators->remove_indicator(transform());
     if (hfEffect) hfEffect->set_enabled(false);
     alive = false;
     transform().set_parent(nullptr);
     // The older zombie reports only to an active wave, never to the wave director.
-    ReportKill(engine(), false);
-    if (notifyMeNode) rg::send_message(*notifyMeNode, "ObjectDeactivated");
+    AnnounceDeath(engine(), notifyMeNode.get(), false);
     DisableAllColliders();
     if (flameImpact && flameImpact->is_playing()) start_routine("SlowFlameOff", SlowFlameOff());
     if (grownsAudio && grownsAudio->is_active_and_enabled()) grownsAudio->stop();
-    if (game_object().active_in_hierarchy()) {
-        if (agent) agent->set_stopped(true);
-        start_routine("DelayedDestory", DelayedDestory());
-    }
+    ScheduleRemoval(*this);
 }
 
 void ZombieAI::DisableAllColliders() { DisableCollidersIn(game_object()); }
@@ -127,15 +119,6 @@ rg::Routine ZombieAI::SlowFlameOff() {
     if (zombieScreamEnd.set()) flameImpact->play_one_shot(zombieScreamEnd);
 }
 
-rg::Routine ZombieAI::DelayedDestory() {
-    if (hfEffect) {
-        hfEffect->set_enabled(false);
-        engine().world().destroy(*hfEffect);
-    }
-    if (hf) engine().world().destroy(*hf);
-    co_await wait(destoryTime);
-    game_object().set_active(false);
-    engine().world().destroy(game_object());
-}
+rg::Routine ZombieAI::DelayedDestory() { return RemovalSteps(*this); }
 
 }  // namespace game

@@ -25,28 +25,19 @@
 #include "engine/view/offscreen_indicator.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/enemies/barrier.hpp"
+#include "game/enemies/zombie_common.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kCountdownTemplate = "Prefabs/Countdown";
-/// Where the breach countdown hangs over the zombie's head, in the zombie's frame.
-constexpr glm::vec3 kCountdownLocalPosition{0.277f, 2.172f, 0.559f};
-/// A jumper this close to the camera, metres, restarts the level.
-constexpr float kJumperReach = 7.0f;
 /// An approaching zombie this close to the camera, metres, gets its off-screen arrow.
 constexpr float kArrowDistance = 12.0f;
-/// How fast an attacking zombie turns to its waypoint's orientation, degrees per second.
-constexpr float kFaceTurnRate = 300.0f;
-/// How much a blocked zombie's arrival radius widens per frame without progress, metres.
-constexpr float kWaypointWidening = 0.025f;
 /// The attack on arrival waits this long after the start delay, seconds.
 constexpr float kArrivalAttackWait = 3.0f;
 constexpr double kPlayerRestartDelay = 0.1;
 constexpr double kAttacksPlayerRestartDelay = 0.5;
-constexpr double kBarrierReleaseDelay = 0.1;
 
 struct BonePaths {
     const char* root;
@@ -61,10 +52,6 @@ BonePaths bone_paths(int model_structure) {
             "BonesGRP/DeformationSystem/Root_M/Spine1_M/Spine1Part1_M/Spine1Part2_M/Chest_M/Neck_M/Head_M"};
 }
 
-rg::OffscreenIndicator* indicator_manager(rg::Engine& engine) {
-    return engine.shared<GameManager>().offscreenIndicatorManager.get();
-}
-
 float distance_to_camera(const rg::Transform& t, const rg::Camera& camera) {
     return glm::distance(t.position(), camera.transform().position());
 }
@@ -75,10 +62,7 @@ float distance_to_camera(const rg::Transform& t, const rg::Camera& camera) {
 
 void ZombieAIv2::awake() {
     rb = game_object().get<rg::RigidBody>();
-    if (auto* scenes = engine().system<rg::SceneManager>()) {
-        rg::TemplateLookup countdown_template = scenes->content().get_template(kCountdownTemplate);
-        if (countdown_template.ok()) countdownPrefab = countdown_template.root;
-    }
+    if (rg::GameObject* countdown_template = CountdownTemplate(engine())) countdownPrefab = countdown_template;
 
     audioSource = game_object().get<rg::AudioSource>();
     if (audioSource) {
@@ -110,60 +94,18 @@ void ZombieAIv2::start() {
     agent = game_object().get<rg::NavMeshAgent>();
     anim = game_object().get<rg::Animator>();
     if (anim) anim->set_bool("Killed", false);
-
-    rg::Random& random = engine().random();
-    const float speed_offset = random.range(-maxSpeedVariation, maxSpeedVariation);
-    const float acceleration_offset = random.range(-maxAccelerationVariation, maxAccelerationVariation);
-    if (agent) {
-        agent->speed = speed + speed_offset;
-        agent->acceleration = acceleration + acceleration_offset;
-    }
-
-    measurePoint = centerOfMass;
-    start_routine("StartMovement", StartMovement());
-
-    if (attackWaypoint == enumAttackWaypoints::customMultiple && customWaypoints.empty())
-        engine().log().error("Multiple waypoints selected but not using 'customWaypoints' variable");
+    BeginApproach(*this);
 }
 
-rg::Routine ZombieAIv2::StartMovement() {
-    co_await wait(delayedStartInSeconds);
-    startedMovement = true;
-    SelectWaypoint();
-    if (agent && agent->enabled() && !IsNoPoint(waypoint)) agent->set_destination(waypoint);
-    if (gm) bodyImpact = gm->impactFX;
-}
+rg::Routine ZombieAIv2::StartMovement() { return StartMovementSteps(*this); }
 
 // --- target choice ---
 
-void ZombieAIv2::SelectWaypoint() {
-    switch (attackWaypoint) {
-    case enumAttackWaypoints::closest:
-        waypoint = GetClosestWaypoint();
-        break;
-    case enumAttackWaypoints::custom:
-        if (customWaypoint) {
-            waypoint = customWaypoint->position();
-        } else {
-            waypoint = GetClosestWaypoint();
-            engine().log().error("Error EnmeyAI did not have set waypoint " + game_object().name());
-        }
-        break;
-    case enumAttackWaypoints::customMultiple:
-        if (waypointIndex >= 0 && static_cast<std::size_t>(waypointIndex) < customWaypoints.size() &&
-            customWaypoints[static_cast<std::size_t>(waypointIndex)])
-            waypoint = customWaypoints[static_cast<std::size_t>(waypointIndex)]->position();
-        break;
-    }
-    waypoint += waypointAdjustment;
-}
+void ZombieAIv2::SelectWaypoint() { SelectAttackWaypoint(*this); }
 
 glm::vec3 ZombieAIv2::GetClosestWaypoint() { return ClosestAttackPoint(engine(), transform().position()); }
 
-rg::Transform* ZombieAIv2::GetWaypoint(int index) {
-    rg::GameObject* point = AttackWaypointByIndex(engine(), index);
-    return point ? &point->transform() : nullptr;
-}
+rg::Transform* ZombieAIv2::GetWaypoint(int index) { return AttackWaypointTransform(engine(), index); }
 
 void ZombieAIv2::NotifyMeOnDisable(rg::GameObject* node) { notifyMeNode = node; }
 
@@ -171,16 +113,9 @@ void ZombieAIv2::NotifyMeOnDisable(rg::GameObject* node) { notifyMeNode = node; 
 
 void ZombieAIv2::update() {
     DrawEditorAid();
-    // 1. Nothing runs while the agent is off or a barrier is being broken.
-    if (!agent || !agent->enabled() || breakingBarrier) return;
-
-    // 2. A moving custom target.
-    if (attackWaypoint == enumAttackWaypoints::custom && updateWaypointPositionContinusly && startedMovement &&
-        customWaypoint && !IsNoPoint(customWaypoint->position()))
-        agent->set_destination(customWaypoint->position());
-
-    // 3. First movement.
-    if (health > 0.0f && !startedWalking && agent->velocity() != glm::vec3(0.0f)) startedWalking = true;
+    // 1-3. Nothing runs while the agent is off or a barrier is being broken; a moving custom
+    // target; first movement.
+    if (!BeginFrame(*this)) return;
 
     // 4. Restart rules.
     if (isJumper && alive) {
@@ -192,19 +127,18 @@ void ZombieAIv2::update() {
 
     // 5. Route progress.
     float distance = 0.0f;
-    if (attackWaypoint == enumAttackWaypoints::customMultiple && alive && measurePoint && !customWaypoints.empty())
-        FollowCustomWaypoints(distance);
+    if (FollowRoute(*this, distance, kWaypointMax)) engine().log().info("Agent moved to the next waypoint");
 
     // 6. The arrow on approach.
     if (rg::Camera* camera = rg::Camera::main(engine());
         camera && !engine().shared<ZombieAIv2>().playerMoves && !offscreenIndicator &&
         distance_to_camera(transform(), *camera) < kArrowDistance) {
-        if (auto* indicators = indicator_manager(engine())) indicators->add_indicator(indicatorRoot, 0);
+        if (auto* indicators = OffscreenIndicators(engine())) indicators->add_indicator(indicatorRoot, 0);
         offscreenIndicator = true;
     }
 
     // 7. Facing the waypoint's orientation while attacking.
-    FaceCustomWaypoint();
+    FaceCustomWaypoint(*this);
 
     // 8. The attack on arrival.
     if (ShouldAttackOnArrival(distance)) TriggerAttack();
@@ -216,34 +150,13 @@ void ZombieAIv2::update() {
     if (health <= 0.0f && alive) ProcessDeath();
 
     // 11. Jump links.
-    UpdateJumpAnimation();
+    UpdateJumpAnimation(*this);
 
     // 12. The walk pace for the animation.
     if (alive && anim) anim->set_float("AgentSpeed", glm::length(agent->desired_velocity()));
 
     // 13.
     elapsedTime += engine().time().delta_time();
-}
-
-void ZombieAIv2::FollowCustomWaypoints(float& distance) {
-    const auto index = static_cast<std::size_t>(waypointIndex);
-    if (index >= customWaypoints.size() || !customWaypoints[index]) return;
-    distance = glm::distance(measurePoint->position(), customWaypoints[index]->position());
-
-    // Blocked short of the waypoint: widen the radius until it counts as reached.
-    if (Approximately(distance, oldWaypointDistance) && startedWalking && !attacking) waypointT += kWaypointWidening;
-
-    if (distance < waypointT) {
-        if (index + 1 < customWaypoints.size()) ++waypointIndex;
-        waypointT = kWaypointMax;
-        const auto& next = customWaypoints[static_cast<std::size_t>(waypointIndex)];
-        if (next) {
-            waypoint = next->position();
-            agent->set_destination(waypoint);
-        }
-        engine().log().info("Agent moved to the next waypoint");
-    }
-    oldWaypointDistance = distance;
 }
 
 bool ZombieAIv2::ShouldAttackOnArrival(float distance) const {
@@ -253,26 +166,6 @@ bool ZombieAIv2::ShouldAttackOnArrival(float distance) const {
     return at_goal && agent->velocity() == glm::vec3(0.0f) && !restarting && health > 0.0f && !attacking &&
            startedWalking && !attacksPresident && elapsedTime > delayedStartInSeconds + kArrivalAttackWait &&
            !agent->on_off_mesh_link();
-}
-
-void ZombieAIv2::FaceCustomWaypoint() {
-    if (!forceFaceWaypoint || !attacking || IsNoPoint(waypoint) || !customWaypoint) return;
-    agent->update_position = false;
-    agent->update_rotation = false;
-    const float max_degrees = kFaceTurnRate * engine().time().delta_time();
-    transform().set_rotation(rg::rotate_towards(transform().rotation(), customWaypoint->rotation(), max_degrees));
-}
-
-void ZombieAIv2::UpdateJumpAnimation() {
-    const bool on_link = agent->on_off_mesh_link();
-    if (!on_link && jumping) {
-        if (anim) anim->set_trigger("Walk");
-        jumping = false;
-    }
-    if (on_link && !jumping && showJumpingAnimation) {
-        if (anim) anim->set_trigger("Jump");
-        jumping = true;
-    }
 }
 
 void ZombieAIv2::OnAnimatorMove() {
@@ -297,22 +190,11 @@ void ZombieAIv2::TriggerAttack() {
     if (anim) anim->set_trigger("Attack");
     if (audioSource && attackAudio.set()) audioSource->play_one_shot(attackAudio);
 
-    if (!hfEffect) {
-        auto& flash = game_object().add<rg::Highlighter>();
-        flash.start_colour = rg::Color{1.0f, 0.0f, 0.0f, 1.0f};
-        flash.end_colour = rg::Color{0.0f, 0.0f, 0.0f, 1.0f};
-        flash.delay = 0.0f;
-        hfEffect = &flash;
-        hf = game_object().get<rg::Highlighter>();
-    }
+    AddAttackFlash(*this);
 
     if (!restarting) {
-        if (!countdown && countdownPrefab) {
-            rg::GameObject& clone = rg::instantiate(*countdownPrefab, &game_object());
-            clone.transform().set_local_position(kCountdownLocalPosition);
-            countdown = &clone;
-        }
-        if (auto* indicators = indicator_manager(engine())) indicators->add_indicator(indicatorRoot, 0);
+        ShowBreachCountdown(*this);
+        if (auto* indicators = OffscreenIndicators(engine())) indicators->add_indicator(indicatorRoot, 0);
     }
     attacking = true;
 }
@@ -331,67 +213,40 @@ rg::Routine ZombieAIv2::VIPAttackRestart() {
     ReloadLevel();
 }
 
+bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
+    if (other.compare_tag("RestartObject")) {
+        restarting = true;
+        ReloadLevel();
+        return true;
+    }
+    if (other.compare_tag("Player") || other.compare_tag("VIP")) {
+        restarting = true;
+        start_routine("VIPAttackRestart", VIPAttackRestart());
+        return true;
+    }
+    if (other.compare_tag("AF1") && !attacking) TriggerAttack();
+    return false;
+}
+
 void ZombieAIv2::on_collision_enter(const rg::Collision& collision) {
     if (!collision.game_object) return;
     if (collision.collider && collision.collider->game_object().compare_tag("Weapon"))
         TakeProjectileDamage(*collision.game_object, *collision.collider, collision);
-
-    const rg::GameObject& other = *collision.game_object;
-    if (other.compare_tag("RestartObject")) {
-        restarting = true;
-        ReloadLevel();
-        return;
-    }
-    if (other.compare_tag("Player") || other.compare_tag("VIP")) {
-        restarting = true;
-        start_routine("VIPAttackRestart", VIPAttackRestart());
-        return;
-    }
-    if (other.compare_tag("AF1") && !attacking) TriggerAttack();
+    ReactToTouch(*collision.game_object);
 }
 
 void ZombieAIv2::on_trigger_enter(rg::Collider& other_collider) {
     rg::GameObject& other = other_collider.game_object();
-    if (other.compare_tag("RestartObject")) {
-        restarting = true;
-        ReloadLevel();
-        return;
-    }
-    if (other.compare_tag("Player") || other.compare_tag("VIP")) {
-        restarting = true;
-        start_routine("VIPAttackRestart", VIPAttackRestart());
-        return;
-    }
-    if (other.compare_tag("AF1") && !attacking) TriggerAttack();
+    if (ReactToTouch(other)) return;
     if (other.compare_tag("Barrier") && !breakingBarrier)
-        if (auto* barrier = other.get<Barrier>()) StartBreakingBarrier(*barrier);
+        if (auto* barrier = other.get<Barrier>()) StartBreakingBarrier(*this, *barrier);
 }
 
 // --- barriers ---
 
-void ZombieAIv2::StartBreakingBarrier(Barrier& barrier) {
-    if (barrier.triggered) return;  // another zombie is breaking it
-    if (anim) anim->set_trigger("Attack");
-    barrier.triggered = true;
-    if (agent) agent->set_stopped(true);
-    breakingBarrier = true;
-    start_routine("BreakBarrier", BreakBarrier(&barrier));
-    start_routine("CrackBarrier", CrackBarrier(&barrier));
-}
+rg::Routine ZombieAIv2::BreakBarrier(rg::Ref<Barrier> barrier) { return BreakBarrierSteps(*this, barrier); }
 
-rg::Routine ZombieAIv2::BreakBarrier(rg::Ref<Barrier> barrier) {
-    co_await wait(barrier ? barrier->breakTime : 0.0f);
-    if (barrier) barrier->RequestBreak();
-    co_await wait(kBarrierReleaseDelay);
-    breakingBarrier = false;
-    if (anim) anim->set_trigger("Walk");
-    if (agent) agent->set_stopped(false);
-}
-
-rg::Routine ZombieAIv2::CrackBarrier(rg::Ref<Barrier> barrier) {
-    co_await wait(barrier ? barrier->crackTime : 0.0f);
-    if (barrier) barrier->RequestBreak();
-}
+rg::Routine ZombieAIv2::CrackBarrier(rg::Ref<Barrier> barrier) { return CrackBarrierSteps(barrier); }
 
 // --- the authoring aid ---
 

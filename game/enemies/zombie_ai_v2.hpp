@@ -3,7 +3,8 @@
 // navigation mesh after an optional delay, breaks barriers on the way and, standing still at its
 // goal, starts its attack: animation and sound, a flashing red outline, a breach countdown over
 // its head and an off-screen arrow. Touching a restart object, the player or the President
-// restarts the level. Its damage and death half lives in zombie_ai_v2_damage.cpp.
+// restarts the level. Its damage and death half lives in zombie_ai_v2_damage.cpp; the steps it
+// takes alike with ZombieAI live in zombie_common.* and zombie_death.*.
 //
 // The wave director, the wave triggers and the breach countdown use `alive`, `IsAlive`,
 // `attackWaypoint`, `customWaypoint`, `customWaypoints`, `NotifyMeOnDisable`, `Kill` and
@@ -157,12 +158,11 @@ public:
     static void describe(rg::TypeBuilder<ZombieAIv2>& t);
 
 private:
-    void FollowCustomWaypoints(float& distance);
     bool ShouldAttackOnArrival(float distance) const;
-    void FaceCustomWaypoint();
-    void UpdateJumpAnimation();
     void ProcessDeath();
-    void StartBreakingBarrier(Barrier& barrier);
+    /// What touching `other` does: a restart object, the player or the President restart the
+    /// level (true: nothing more happens); AF1 starts the attack.
+    bool ReactToTouch(const rg::GameObject& other);
     void KillSteps();
     void DrawEditorAid();
     void ReloadLevel();

@@ -18,6 +18,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
+#include "game/enemies/zombie_common.hpp"
 #include "game/enemies/zombie_death.hpp"
 
 namespace game {
@@ -31,10 +32,8 @@ constexpr float kDeathCryVolume = 0.25f;
 
 void ZombieAIv2::TakeProjectileDamage(rg::GameObject& projectile, rg::Collider& projectileCollider,
                                       const rg::Collision& contact) {
-    PlayHitSound(game_object(), bodyImpact);
-    WeaponDamage* damage = projectile.get<WeaponDamage>();
-    if (!damage) engine().log().error("Weapon is missing WeaponDamage script / data");
-    PlaceHitBlood(engine(), gm.get(), projectileCollider.transform().position());
+    WeaponDamage* damage = LandProjectileHit(engine(), game_object(), gm.get(), bodyImpact, projectile,
+                                             projectileCollider.transform().position());
     if (!damage || !alive) return;
 
     for (const rg::ContactPoint& point : contact.contacts) {
@@ -52,8 +51,7 @@ void ZombieAIv2::TakeProjectileDamage(rg::GameObject& projectile, rg::Collider& 
             PlaceHeadshotBlood(gm.get(), headSplatterObject.get());
             if (point.this_collider) point.this_collider->set_enabled(false);
         } else {
-            const float spread = damage->damageRandomFactor;
-            health -= damage->bodyDamage + engine().random().range(-spread, spread);
+            health -= BodyHitDamage(engine().random(), *damage);
             if (health > 0.0f) {
                 if (anim) anim->set_trigger("Take Hit");
                 continue;
@@ -102,20 +100,16 @@ void ZombieAIv2::KillSteps() {
 
 void ZombieAIv2::ProcessDeath() {
     AwardKillPoints(engine(), wasHeadshot);
-    if (auto* indicators = engine().shared<GameManager>().offscreenIndicatorManager.get(); indicators && indicatorRoot)
+    if (auto* indicators = OffscreenIndicators(engine()); indicators && indicatorRoot)
         indicators->remove_indicator(indicatorRoot);
     if (hfEffect) hfEffect->set_enabled(false);
     alive = false;
     if (rb) rb->set_detect_collisions(false);
     transform().set_parent(nullptr);
-    ReportKill(engine(), true);
-    if (notifyMeNode) rg::send_message(*notifyMeNode, "ObjectDeactivated");
+    AnnounceDeath(engine(), notifyMeNode.get(), true);
     DisableAllColliders();
     PlayDeathAudio();
-    if (game_object().active_in_hierarchy()) {
-        if (agent) agent->set_stopped(true);
-        start_routine("DelayedDestory", DelayedDestory());
-    }
+    ScheduleRemoval(*this);
 }
 
 void ZombieAIv2::PlayDeathAudio() {
@@ -130,15 +124,6 @@ void ZombieAIv2::PlayDeathAudio() {
 
 void ZombieAIv2::DisableAllColliders() { DisableCollidersIn(game_object()); }
 
-rg::Routine ZombieAIv2::DelayedDestory() {
-    if (hfEffect) {
-        hfEffect->set_enabled(false);
-        engine().world().destroy(*hfEffect);
-    }
-    if (hf) engine().world().destroy(*hf);
-    co_await wait(destoryTime);
-    game_object().set_active(false);
-    engine().world().destroy(game_object());
-}
+rg::Routine ZombieAIv2::DelayedDestory() { return RemovalSteps(*this); }
 
 }  // namespace game

@@ -4,12 +4,15 @@
 #include "engine/content/instantiate.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/messages.hpp"
+#include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/random/random.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/score_controller.hpp"
+#include "game/enemies/weapon_damage.hpp"
 #include "game/waves/enemy_wave.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 
@@ -21,6 +24,20 @@ void PlayHitSound(rg::GameObject& zombie, const rg::AudioClipRef& clip) {
     source.spatial_blend = 1.0f;
     source.min_distance = kHitSoundRange;
     if (clip.set()) source.play();
+}
+
+WeaponDamage* LandProjectileHit(rg::Engine& engine, rg::GameObject& zombie, GameManager* gm,
+                                const rg::AudioClipRef& bodyImpact, rg::GameObject& projectile, const glm::vec3& at) {
+    PlayHitSound(zombie, bodyImpact);
+    WeaponDamage* damage = projectile.get<WeaponDamage>();
+    if (!damage) engine.log().error("Weapon is missing WeaponDamage script / data");
+    PlaceHitBlood(engine, gm, at);
+    return damage;
+}
+
+float BodyHitDamage(rg::Random& random, const WeaponDamage& damage) {
+    const float spread = damage.damageRandomFactor;
+    return damage.bodyDamage + random.range(-spread, spread);
 }
 
 void PlaceHitBlood(rg::Engine& engine, GameManager* gm, const glm::vec3& at) {
@@ -65,6 +82,11 @@ void ReportKill(rg::Engine& engine, bool tellDirectorWithoutWave) {
     }
     if (!tellDirectorWithoutWave) return;
     if (auto* director = EnemyWaveManager::GetStaticGameWaveManager(engine)) director->KilledEnemey();
+}
+
+void AnnounceDeath(rg::Engine& engine, rg::GameObject* notifyMeNode, bool tellDirectorWithoutWave) {
+    ReportKill(engine, tellDirectorWithoutWave);
+    if (notifyMeNode) rg::send_message(*notifyMeNode, "ObjectDeactivated");
 }
 
 void SendKilledBreachingEnemy(rg::Engine& engine) {

@@ -1,6 +1,6 @@
 #pragma once
 // The steps of a zombie's hits and death that both zombie behaviours share: hit sounds, blood,
-// points and the kill report.
+// damage, points and the kill report.
 
 #include <glm/vec3.hpp>
 
@@ -9,11 +9,13 @@
 namespace rg {
 class Engine;
 class GameObject;
+class Random;
 }  // namespace rg
 
 namespace game {
 
 class GameManager;
+class WeaponDamage;
 
 /// Score for a kill whose killing hit was a headshot, and for every other kill.
 inline constexpr int kHeadshotKillPoints = 150;
@@ -28,6 +30,15 @@ inline constexpr double kGoreLifetime = 3.0;
 /// Adds a new fully 3-D audio source to `zombie` playing `clip` (every hit adds one; they go
 /// with the zombie). A missing clip plays nothing.
 void PlayHitSound(rg::GameObject& zombie, const rg::AudioClipRef& clip);
+
+/// The start of every projectile hit: PlayHitSound with `bodyImpact`, then PlaceHitBlood at `at`.
+/// Returns the projectile's WeaponDamage; without one, logs an error line and returns nullptr
+/// (the sound and blood still come).
+WeaponDamage* LandProjectileHit(rg::Engine& engine, rg::GameObject& zombie, GameManager* gm,
+                                const rg::AudioClipRef& bodyImpact, rg::GameObject& projectile, const glm::vec3& at);
+
+/// Body damage of one hit: `bodyDamage` plus a uniform offset within ±`damageRandomFactor`.
+float BodyHitDamage(rg::Random& random, const WeaponDamage& damage);
 
 /// A pooled BloodFX effect at `at`, turned to face the main camera and moved kBloodOffset
 /// toward it. Skipped without a level manager or a free effect.
@@ -46,6 +57,9 @@ void AwardKillPoints(rg::Engine& engine, bool headshot);
 /// `KilledEnemey` to the first EnemyWave on or below the object tagged "ActiveWave" (nobody if
 /// it has none). Without such an object, the wave director hears it if `tellDirectorWithoutWave`.
 void ReportKill(rg::Engine& engine, bool tellDirectorWithoutWave);
+
+/// ReportKill, then "ObjectDeactivated" to `notifyMeNode` if set.
+void AnnounceDeath(rg::Engine& engine, rg::GameObject* notifyMeNode, bool tellDirectorWithoutWave);
 
 /// "KilledBreachingEnemy" to the object named "#GameManager", if any.
 void SendKilledBreachingEnemy(rg::Engine& engine);

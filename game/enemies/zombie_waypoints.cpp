@@ -50,4 +50,9 @@ rg::GameObject* AttackWaypointByIndex(rg::Engine& engine, int index) {
     return &points->child(static_cast<std::size_t>(index - 1));
 }
 
+rg::Transform* AttackWaypointTransform(rg::Engine& engine, int index) {
+    rg::GameObject* point = AttackWaypointByIndex(engine, index);
+    return point ? &point->transform() : nullptr;
+}
+
 }  // namespace game

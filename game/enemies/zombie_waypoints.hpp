@@ -9,6 +9,7 @@
 namespace rg {
 class Engine;
 class GameObject;
+class Transform;
 }  // namespace rg
 
 namespace game {
@@ -29,5 +30,7 @@ glm::vec3 ClosestAttackPoint(rg::Engine& engine, const glm::vec3& from,
 
 /// Child `index` (counted from 1) of the object named "Zombie Attack Waypoints", or nullptr.
 rg::GameObject* AttackWaypointByIndex(rg::Engine& engine, int index);
+/// That child's transform, or nullptr.
+rg::Transform* AttackWaypointTransform(rg::Engine& engine, int index);
 
 }  // namespace game
