@@ -1,6 +1,7 @@
 #pragma once
 // A linked GLSL program made from sources written once for GLSL ES 3.00 and GLSL 3.30: the
-// version line (and default precisions on ES) is prepended here. Internal to engine/render.
+// version line (and default precisions on ES) is prepended here. Internal to engine/render:
+// the scene passes and the overlay build their programs with it.
 
 #include <string>
 #include <string_view>

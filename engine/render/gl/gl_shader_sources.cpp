@@ -1,15 +1,58 @@
 #include "engine/render/gl/gl_shader_sources.hpp"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace rg::gl::shaders {
 
-const char* const mesh_vertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
+namespace {
+
+// Glues GLSL pieces together at compile time, so a piece several shaders need is written once.
+template <std::size_t... N>
+constexpr auto join(const char (&... parts)[N]) {
+    std::array<char, (N + ...) - sizeof...(N) + 1> text{};
+    std::size_t at = 0;
+    for (std::string_view part : {std::string_view(parts, N - 1)...})
+        for (char c : part) text[at++] = c;
+    return text;
+}
+
+// The per-instance placement: four columns of the model matrix.
+constexpr char instance_model[] = R"(
 layout(location = 3) in vec4 a_model0;
 layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
+mat4 instance_model() { return mat4(a_model0, a_model1, a_model2, a_model3); }
+)";
+
+// Distance fog as the lit meshes and the particles both see it.
+constexpr char fog[] = R"(
+uniform vec3 u_camera_position;
+uniform vec4 u_fog_colour_on;
+uniform vec2 u_fog_range;
+bool fog_on() { return u_fog_colour_on.w > 0.5; }
+// 0 up to the fog's start, 1 from its end on.
+float fog_amount(vec3 world) {
+    float d = length(world - u_camera_position);
+    return clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
+}
+)";
+
+// What every pass over fullscreen_vertex reading an image starts with.
+constexpr char image_pass[] = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+layout(location = 0) out vec4 out_colour;
+)";
+
+}  // namespace
+
+constexpr auto mesh_vertex_text = join(instance_model, R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
 layout(location = 7) in vec4 a_colour;
 layout(location = 8) in vec4 a_emissive_cutoff;
 layout(location = 9) in vec4 a_flags;
@@ -23,7 +66,7 @@ out vec4 v_emissive_cutoff;
 out vec4 v_light_position;
 out float v_receive_shadows;
 void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    mat4 model = instance_model();
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
     // Placements are rotation × scale: dividing by the squared scale gives the inverse
@@ -37,9 +80,10 @@ void main() {
     v_receive_shadows = a_flags.x;
     gl_Position = u_view_projection * world;
 }
-)";
+)");
+const char* const mesh_vertex = mesh_vertex_text.data();
 
-const char* const mesh_fragment = R"(
+constexpr auto mesh_fragment_text = join(fog, R"(
 #define MAX_LIGHTS 8
 in vec3 v_world;
 in vec3 v_normal;
@@ -60,9 +104,6 @@ uniform vec4 u_light_position_range[MAX_LIGHTS];
 uniform vec3 u_light_colour[MAX_LIGHTS];
 uniform vec4 u_light_direction_cos_outer[MAX_LIGHTS];
 uniform float u_light_cos_inner[MAX_LIGHTS];
-uniform vec3 u_camera_position;
-uniform vec4 u_fog_colour_on;
-uniform vec2 u_fog_range;
 uniform int u_blend;
 layout(location = 0) out vec4 out_colour;
 
@@ -104,28 +145,24 @@ void main() {
         light += u_light_colour[i] * max(dot(n, l), 0.0) * falloff;
     }
     vec3 colour = base.rgb * light + v_emissive_cutoff.rgb;
-    if (u_fog_colour_on.w > 0.5) {
-        float d = length(v_world - u_camera_position);
-        float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
+    if (fog_on()) {
+        float f = fog_amount(v_world);
         colour = mix(colour, u_fog_colour_on.rgb, u_blend == 2 ? 0.0 : f);
         if (u_blend == 2) colour *= 1.0 - f;
     }
     out_colour = vec4(colour, u_blend == 0 ? 1.0 : base.a);
 }
-)";
+)");
+const char* const mesh_fragment = mesh_fragment_text.data();
 
-const char* const shadow_vertex = R"(
+constexpr auto shadow_vertex_text = join(instance_model, R"(
 layout(location = 0) in vec3 a_position;
-layout(location = 3) in vec4 a_model0;
-layout(location = 4) in vec4 a_model1;
-layout(location = 5) in vec4 a_model2;
-layout(location = 6) in vec4 a_model3;
 uniform mat4 u_light_view_projection;
 void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    gl_Position = u_light_view_projection * model * vec4(a_position, 1.0);
+    gl_Position = u_light_view_projection * instance_model() * vec4(a_position, 1.0);
 }
-)";
+)");
+const char* const shadow_vertex = shadow_vertex_text.data();
 
 const char* const shadow_fragment = R"(
 void main() {}
@@ -158,12 +195,10 @@ void main() {
 }
 )";
 
-const char* const copy_fragment = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
-layout(location = 0) out vec4 out_colour;
+constexpr auto copy_fragment_text = join(image_pass, R"(
 void main() { out_colour = vec4(texture(u_source, v_uv).rgb, 1.0); }
-)";
+)");
+const char* const copy_fragment = copy_fragment_text.data();
 
 const char* const fade_fragment = R"(
 uniform vec4 u_colour;
@@ -190,24 +225,19 @@ void main() {
 }
 )";
 
-const char* const particle_fragment = R"(
+constexpr auto particle_fragment_text = join(fog, R"(
 in vec2 v_uv;
 in vec4 v_colour;
 in vec3 v_world;
 uniform sampler2D u_texture;
-uniform vec3 u_camera_position;
-uniform vec4 u_fog_colour_on;
-uniform vec2 u_fog_range;
 layout(location = 0) out vec4 out_colour;
 void main() {
     vec4 c = v_colour * texture(u_texture, v_uv);
-    if (u_fog_colour_on.w > 0.5) {
-        float d = length(v_world - u_camera_position);
-        c.a *= 1.0 - clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
-    }
+    if (fog_on()) c.a *= 1.0 - fog_amount(v_world);
     out_colour = c;
 }
-)";
+)");
+const char* const particle_fragment = particle_fragment_text.data();
 
 const char* const trail_vertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -249,41 +279,34 @@ layout(location = 0) out vec4 out_colour;
 void main() { out_colour = vec4(v_colour.rgb * texture(u_texture, v_uv).a, 1.0); }
 )";
 
-const char* const effect_grayscale = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
+constexpr auto effect_grayscale_text = join(image_pass, R"(
 uniform float _Amount;
-layout(location = 0) out vec4 out_colour;
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     out_colour = vec4(mix(c, vec3(grey), clamp(_Amount, 0.0, 1.0)), 1.0);
 }
-)";
+)");
+const char* const effect_grayscale = effect_grayscale_text.data();
 
-const char* const effect_vignette = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
+constexpr auto effect_vignette_text = join(image_pass, R"(
 uniform float _Intensity;
 uniform float _Smoothness;
 uniform vec4 _Color;
-layout(location = 0) out vec4 out_colour;
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
     float d = length(v_uv - 0.5) * 1.41421;
     float edge = clamp(_Intensity, 0.0, 1.0) * smoothstep(1.0 - clamp(_Smoothness, 0.01, 1.0), 1.0, d);
     out_colour = vec4(mix(c, _Color.rgb, edge * _Color.a), 1.0);
 }
-)";
+)");
+const char* const effect_vignette = effect_vignette_text.data();
 
-const char* const effect_night_vision = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
+constexpr auto effect_night_vision_text = join(image_pass, R"(
 uniform vec4 _Color;
 uniform float _NoiseAmount;
 uniform float _Brightness;
 uniform float u_time;
-layout(location = 0) out vec4 out_colour;
 float noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
@@ -292,14 +315,12 @@ void main() {
     float scan = 0.92 + 0.08 * sin(v_uv.y * 800.0);
     out_colour = vec4(clamp((grey + n) * scan * _Color.rgb, 0.0, 1.0), 1.0);
 }
-)";
+)");
+const char* const effect_night_vision = effect_night_vision_text.data();
 
-const char* const effect_kawase = R"(
-in vec2 v_uv;
-uniform sampler2D u_source;
+constexpr auto effect_kawase_text = join(image_pass, R"(
 uniform vec2 u_texel;
 uniform float u_offset;
-layout(location = 0) out vec4 out_colour;
 void main() {
     vec2 o = (u_offset + 0.5) * u_texel;
     vec3 c = texture(u_source, v_uv + vec2(-o.x, -o.y)).rgb;
@@ -308,6 +329,7 @@ void main() {
     c += texture(u_source, v_uv + vec2(o.x, o.y)).rgb;
     out_colour = vec4(c * 0.25, 1.0);
 }
-)";
+)");
+const char* const effect_kawase = effect_kawase_text.data();
 
 }  // namespace rg::gl::shaders

@@ -1,19 +1,22 @@
 #include "engine/render/overlay/overlay_gl.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include "engine/log/log.hpp"
+#include "engine/render/gl/gl_program.hpp"
 
 namespace rg {
 
 namespace {
 
-// Written once for both GL 3.3 core and GLES 3.0; the version line is put in front at build time.
-constexpr const char* vertex_body = R"(precision highp float;
+// Gets its version line (and default precisions on GLES) from gl::Program, like the scene's
+// shaders. The fragment stage asks for mediump over those defaults: colours need no more.
+constexpr const char* vertex_body = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -27,7 +30,8 @@ void main() {
 }
 )";
 
-constexpr const char* fragment_body = R"(uniform sampler2D u_texture;
+constexpr const char* fragment_body = R"(precision mediump float;
+uniform sampler2D u_texture;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 frag_color;
@@ -36,65 +40,16 @@ void main() {
 }
 )";
 
-std::string version_prefix() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-}
-
-GLuint compile(GLenum kind, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint build_program(std::string& error) {
-    const std::string prefix = version_prefix();
-    const GLuint vs = compile(GL_VERTEX_SHADER, prefix + vertex_body, error);
-    if (!vs) return 0;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, prefix + fragment_body, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 }  // namespace
 
 OverlayGl::OverlayGl(Log& log, SpriteFinder find_sprite) : log_(log), find_sprite_(std::move(find_sprite)) {
     std::string error;
-    program_ = build_program(error);
-    if (!program_) {
+    auto program = std::make_unique<gl::Program>();
+    if (!program->build("overlay", vertex_body, fragment_body, !epoxy_is_desktop_gl(), error)) {
         log_.error("overlay: shader program failed to build: " + error);
         return;
     }
-    scale_location_ = glGetUniformLocation(program_, "u_pixels_to_ndc");
-    texture_location_ = glGetUniformLocation(program_, "u_texture");
+    program_ = std::move(program);
 
     glGenVertexArrays(1, &vertex_array_);
     glGenBuffers(1, &vertex_buffer_);
@@ -120,7 +75,6 @@ OverlayGl::~OverlayGl() {
     if (white_) glDeleteTextures(1, &white_);
     if (vertex_buffer_) glDeleteBuffers(1, &vertex_buffer_);
     if (vertex_array_) glDeleteVertexArrays(1, &vertex_array_);
-    if (program_) glDeleteProgram(program_);
 }
 
 std::uint32_t OverlayGl::upload(int width, int height, const std::uint8_t* rgba) {
@@ -183,9 +137,9 @@ int OverlayGl::draw(const QuadBatch& batch, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!program_ || batch.empty()) return 0;
     glViewport(0, 0, width, height);
-    glUseProgram(program_);
-    glUniform2f(scale_location_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
-    glUniform1i(texture_location_, 0);
+    program_->use();
+    glUniform2f(program_->uniform("u_pixels_to_ndc"), 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
+    glUniform1i(program_->uniform("u_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,9 @@
 namespace rg {
 
 class Log;
+namespace gl {
+class Program;
+}
 
 class OverlayGl : public OverlayTextures {
 public:
@@ -30,7 +34,7 @@ public:
     OverlayGl& operator=(const OverlayGl&) = delete;
 
     /// False when the program failed to build (logged once); draw then does nothing.
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return program_ != nullptr; }
     BatchTexture white() const { return {white_, {0.5f, 0.5f}}; }
 
     /// Draws the batch over a framebuffer of width × height pixels: blending on, depth test and
@@ -47,12 +51,10 @@ private:
 
     Log& log_;
     SpriteFinder find_sprite_;
-    std::uint32_t program_ = 0;
+    std::unique_ptr<gl::Program> program_;  // null when it failed to build
     std::uint32_t vertex_array_ = 0;
     std::uint32_t vertex_buffer_ = 0;
     std::uint32_t white_ = 0;
-    int scale_location_ = -1;
-    int texture_location_ = -1;
     std::unordered_map<std::uint64_t, std::uint32_t> font_textures_;
     /// 0 for a sprite that could not be loaded, so it is tried (and logged) once.
     std::unordered_map<std::string, std::uint32_t> sprites_;
