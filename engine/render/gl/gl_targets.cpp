@@ -1,21 +1,9 @@
 #include "engine/render/gl/gl_resources.hpp"
+#include "engine/render/gl/gl_texture_making.hpp"
 
 namespace rg::gl {
 
 namespace {
-
-// A w × h texture with linear filtering and clamped edges, left bound to GL_TEXTURE_2D.
-GLuint make_target_texture(GLint internal_format, int w, int h, GLenum format, GLenum type) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal_format, w, h, 0, format, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-}
 
 // A new framebuffer with `texture` at `attachment`, left bound so more can be attached.
 GLuint make_framebuffer(GLenum attachment, GLuint texture) {
@@ -41,7 +29,7 @@ bool RenderTarget::ensure(int w, int h, bool depth_buffer) {
     width = w;
     height = h;
     with_depth = depth_buffer;
-    colour = make_target_texture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
+    colour = make_linear_texture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     framebuffer = make_framebuffer(GL_COLOR_ATTACHMENT0, colour);
     if (depth_buffer) {
         glGenRenderbuffers(1, &depth);
@@ -71,7 +59,7 @@ bool ShadowMap::ensure(int edge) {
     if (framebuffer && size == edge) return true;
     release();
     size = edge;
-    depth = make_target_texture(GL_DEPTH_COMPONENT24, edge, edge, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+    depth = make_linear_texture(GL_DEPTH_COMPONENT24, edge, edge, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     framebuffer = make_framebuffer(GL_DEPTH_ATTACHMENT, depth);

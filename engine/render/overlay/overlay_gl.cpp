@@ -9,6 +9,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/gl/gl_program.hpp"
+#include "engine/render/gl/gl_texture_making.hpp"
 
 namespace rg {
 
@@ -78,16 +79,7 @@ OverlayGl::~OverlayGl() {
 }
 
 std::uint32_t OverlayGl::upload(int width, int height, const std::uint8_t* rgba) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
+    return gl::upload_rgba8(rgba, width, height);
 }
 
 BatchTexture OverlayGl::font_texture(const FontAtlas& atlas, std::uint64_t id) {
