@@ -37,7 +37,6 @@ constexpr float kRouteArrival = 3.0f;
 /// The attack on arrival waits this long after the first frame, seconds (the start delay is
 /// not added).
 constexpr float kArrivalAttackWait = 3.0f;
-constexpr double kAttacksPlayerRestartDelay = 0.5;
 
 }  // namespace
 
@@ -85,11 +84,7 @@ void ZombieAI::update() {
     rg::Camera* camera = rg::Camera::main(engine());
     const float camera_distance =
         camera ? glm::distance(transform().position(), camera->transform().position()) : 0.0f;
-    if (isJumper && alive) {
-        if ((camera && camera_distance < kJumperReach) || attacking) ReloadLevel();
-    } else if (attacksPlayer && health > 0.0f && attacking && !attacksCriticalItem) {
-        invoke("ReloadLevelIfAlive", kAttacksPlayerRestartDelay);
-    }
+    ApplyRestartRules(*this, camera);
 
     float distance = 0.0f;
     FollowRoute(*this, distance, kWaypointRadius);
@@ -141,11 +136,7 @@ void ZombieAI::ReloadLevelIfAlive() {
 }
 
 bool ZombieAI::ReactToTouch(const rg::GameObject& other) {
-    if (other.compare_tag("RestartObject")) {
-        restarting = true;
-        ReloadLevel();
-        return true;
-    }
+    if (RestartOnRestartObject(*this, other)) return true;
     if (other.compare_tag("Player") || other.compare_tag("VIP") || other.compare_tag("AF1")) {
         if (other.compare_tag("Player")) attacksPlayer = true;
         if (!attacking) TriggerAttack();

@@ -37,7 +37,6 @@ constexpr float kArrowDistance = 12.0f;
 /// The attack on arrival waits this long after the start delay, seconds.
 constexpr float kArrivalAttackWait = 3.0f;
 constexpr double kPlayerRestartDelay = 0.1;
-constexpr double kAttacksPlayerRestartDelay = 0.5;
 
 struct BonePaths {
     const char* root;
@@ -118,12 +117,7 @@ void ZombieAIv2::update() {
     if (!BeginFrame(*this)) return;
 
     // 4. Restart rules.
-    if (isJumper && alive) {
-        rg::Camera* camera = rg::Camera::main(engine());
-        if ((camera && distance_to_camera(transform(), *camera) < kJumperReach) || attacking) ReloadLevel();
-    } else if (attacksPlayer && health > 0.0f && attacking && !attacksCriticalItem) {
-        invoke("ReloadLevelIfAlive", kAttacksPlayerRestartDelay);
-    }
+    ApplyRestartRules(*this, rg::Camera::main(engine()));
 
     // 5. Route progress.
     float distance = 0.0f;
@@ -214,11 +208,7 @@ rg::Routine ZombieAIv2::VIPAttackRestart() {
 }
 
 bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
-    if (other.compare_tag("RestartObject")) {
-        restarting = true;
-        ReloadLevel();
-        return true;
-    }
+    if (RestartOnRestartObject(*this, other)) return true;
     if (other.compare_tag("Player") || other.compare_tag("VIP")) {
         restarting = true;
         start_routine("VIPAttackRestart", VIPAttackRestart());

@@ -24,6 +24,7 @@
 #include "engine/services/highlighter.hpp"
 #include "engine/services/rotate_towards.hpp"
 #include "engine/time/time.hpp"
+#include "engine/view/camera.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
@@ -42,6 +43,8 @@ inline constexpr float kJumperReach = 7.0f;
 inline constexpr float kFaceTurnRate = 300.0f;
 /// How much a blocked zombie's arrival radius widens per frame without progress, metres.
 inline constexpr float kWaypointWidening = 0.025f;
+/// Seconds from an attacking zombie that attacks the player to the restart.
+inline constexpr double kAttacksPlayerRestartDelay = 0.5;
 /// Seconds between a barrier's break and the zombie walking on.
 inline constexpr double kBarrierReleaseDelay = 0.1;
 
@@ -120,6 +123,31 @@ bool BeginFrame(Zombie& z) {
         z.startedMovement && z.customWaypoint && !IsNoPoint(z.customWaypoint->position()))
         z.agent->set_destination(z.customWaypoint->position());
     if (z.health > 0.0f && !z.startedWalking && z.agent->velocity() != glm::vec3(0.0f)) z.startedWalking = true;
+    return true;
+}
+
+/// The restart rules of each frame: a living jumper restarts the level within kJumperReach of
+/// `camera` (nullptr: no camera) or once attacking; any other zombie that attacks the player and
+/// is attacking with health left, and does not attack a critical item, invokes
+/// ReloadLevelIfAlive after kAttacksPlayerRestartDelay.
+template <class Zombie>
+void ApplyRestartRules(Zombie& z, const rg::Camera* camera) {
+    if (z.isJumper && z.alive) {
+        const bool near_camera =
+            camera && glm::distance(z.transform().position(), camera->transform().position()) < kJumperReach;
+        if ((near_camera || z.attacking) && z.gm) z.gm->ReloadLevel();
+    } else if (z.attacksPlayer && z.health > 0.0f && z.attacking && !z.attacksCriticalItem) {
+        z.invoke("ReloadLevelIfAlive", kAttacksPlayerRestartDelay);
+    }
+}
+
+/// Touching an object tagged "RestartObject" marks the zombie restarting and restarts the level
+/// (true); anything else does nothing (false).
+template <class Zombie>
+bool RestartOnRestartObject(Zombie& z, const rg::GameObject& other) {
+    if (!other.compare_tag("RestartObject")) return false;
+    z.restarting = true;
+    if (z.gm) z.gm->ReloadLevel();
     return true;
 }
 
