@@ -145,18 +145,10 @@ bool ZombieAI::ReactToTouch(const rg::GameObject& other) {
 }
 
 void ZombieAI::on_collision_enter(const rg::Collision& collision) {
-    if (!collision.game_object) return;
-    if (collision.collider && collision.collider->game_object().compare_tag("Weapon"))
-        TakeProjectileDamage(*collision.game_object, *collision.collider, collision);
-    ReactToTouch(*collision.game_object);
+    HandleCollision(*this, collision, &ZombieAI::ReactToTouch);
 }
 
-void ZombieAI::on_trigger_enter(rg::Collider& other_collider) {
-    rg::GameObject& other = other_collider.game_object();
-    if (ReactToTouch(other)) return;
-    if (other.compare_tag("Barrier") && !breakingBarrier)
-        if (auto* barrier = other.get<Barrier>()) StartBreakingBarrier(*this, *barrier);
-}
+void ZombieAI::on_trigger_enter(rg::Collider& other) { HandleTrigger(*this, other, &ZombieAI::ReactToTouch); }
 
 // --- barriers ---
 

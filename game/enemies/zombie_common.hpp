@@ -21,6 +21,8 @@
 #include "engine/object/routine.hpp"
 #include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
 #include "engine/services/highlighter.hpp"
 #include "engine/services/rotate_towards.hpp"
 #include "engine/time/time.hpp"
@@ -242,6 +244,26 @@ void StartBreakingBarrier(Zombie& z, Barrier& barrier) {
     z.breakingBarrier = true;
     z.start_routine("BreakBarrier", z.BreakBarrier(&barrier));
     z.start_routine("CrackBarrier", z.CrackBarrier(&barrier));
+}
+
+/// A collision: a hit by a collider tagged "Weapon" goes to TakeProjectileDamage, then the
+/// zombie's own `react` handles the touch.
+template <class Zombie>
+void HandleCollision(Zombie& z, const rg::Collision& collision, bool (Zombie::*react)(const rg::GameObject&)) {
+    if (!collision.game_object) return;
+    if (collision.collider && collision.collider->game_object().compare_tag("Weapon"))
+        z.TakeProjectileDamage(*collision.game_object, *collision.collider, collision);
+    (z.*react)(*collision.game_object);
+}
+
+/// A trigger: the zombie's own `react` handles the touch; unless that ended it (true), an object
+/// tagged "Barrier" is broken when the zombie is not already breaking one.
+template <class Zombie>
+void HandleTrigger(Zombie& z, rg::Collider& other_collider, bool (Zombie::*react)(const rg::GameObject&)) {
+    rg::GameObject& other = other_collider.game_object();
+    if ((z.*react)(other)) return;
+    if (other.compare_tag("Barrier") && !z.breakingBarrier)
+        if (auto* barrier = other.get<Barrier>()) StartBreakingBarrier(z, *barrier);
 }
 
 /// Waits the barrier's breakTime, asks it to break, and kBarrierReleaseDelay later walks on.
