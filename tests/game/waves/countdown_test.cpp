@@ -19,9 +19,9 @@ json breacher(const std::string& name) {
 
 struct Breach : ::testing::Test {
     Mission mission{[] {
-        MissionSpec spec;
-        spec.extra_objects = json::array({breacher("BreacherA"), breacher("BreacherB")});
-        return spec;
+        MissionPlan plan;
+        plan.extra_objects = json::array({breacher("BreacherA"), breacher("BreacherB")});
+        return plan;
     }()};
 
     Breach() { mission.start(); }

@@ -51,9 +51,9 @@ json escort_objects() {
 
 struct Escort : ::testing::Test {
     Mission mission{[] {
-        MissionSpec spec;
-        spec.extra_objects = escort_objects();
-        return spec;
+        MissionPlan plan;
+        plan.extra_objects = escort_objects();
+        return plan;
     }()};
 
     Escort() { mission.start(); }

@@ -33,9 +33,9 @@ std::vector<double> play_all_waves(Mission& mission, int waves) {
 }
 
 TEST(MissionFlow, FreshSevenWaveMissionAnnouncesEachWaveCompletesAndLoadsTheNextScene) {
-    MissionSpec spec;
-    spec.waves[3].checkPoint = true;
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.waves[3].checkPoint = true;
+    Mission mission(plan);
     mission.start();
     EXPECT_TRUE(mission.world().find("StoryText")) << "the opening radio message shows from wave 1";
 
@@ -64,12 +64,12 @@ TEST(MissionFlow, FreshSevenWaveMissionAnnouncesEachWaveCompletesAndLoadsTheNext
 }
 
 TEST(MissionFlow, StoredCheckpointStartsAtThatWaveWithoutTheRadioMessage) {
-    MissionSpec spec;
+    MissionPlan plan;
     for (int w = 0; w < 7; ++w) {
-        spec.waves[w].startWaypoint = w;
-        spec.waves[w].stopAtWaypoint = w + 1;
+        plan.waves[w].startWaypoint = w;
+        plan.waves[w].stopAtWaypoint = w + 1;
     }
-    Mission mission(spec);
+    Mission mission(plan);
     mission.engine.prefs().set_int("checkpoint1", 4);
     mission.start();
 
@@ -97,9 +97,9 @@ struct DelayCase {
 class WaveDelay : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(WaveDelay, NextWaveIsPlacedAndAnnouncedAfterTheDesignedWaits) {
-    MissionSpec spec;
-    spec.levelWaveDelay = GetParam().levelWaveDelay;
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.levelWaveDelay = GetParam().levelWaveDelay;
+    Mission mission(plan);
     mission.start();
     mission.run_for(4.0);
     ASSERT_EQ(mission.kill_all(), 2);
@@ -165,20 +165,20 @@ TEST(MissionFlow, StoredCheckpointOfTheLastWaveIsStillValid) {
 }
 
 TEST(MissionFlow, MissingNextWeaponDisplayIsLoggedAndPlayGoesOn) {
-    MissionSpec spec;
-    spec.director_overrides = {{"nextWeapon", nullptr}};
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.director_overrides = {{"nextWeapon", nullptr}};
+    Mission mission(plan);
     mission.start();
     EXPECT_EQ(mission.engine.log().count("'Next Weapon' Slider not set and/or parent slider game object"), 1u);
     EXPECT_EQ(mission.announcement(), "Wave 1 of 7");
 }
 
 TEST(MissionFlow, SceneAnimationCanRunTheProgressRoutinesByName) {
-    MissionSpec spec;
-    spec.extra_objects = json::array({{{"name", "Progress"}, {"components", json::array({{{"type", "Slider"}, {"max_value", 100}}})}},
+    MissionPlan plan;
+    plan.extra_objects = json::array({{{"name", "Progress"}, {"components", json::array({{{"type", "Slider"}, {"max_value", 100}}})}},
                                       {{"name", "Upgrade Text"}}});
-    spec.director_overrides = {{"progressSlider", {{"object", "Progress"}}}, {"progressText", {{"object", "Upgrade Text"}}}};
-    Mission mission(spec);
+    plan.director_overrides = {{"progressSlider", {{"object", "Progress"}}}, {"progressText", {{"object", "Upgrade Text"}}}};
+    Mission mission(plan);
     mission.start();
     auto* director = EnemyWaveManager::GetStaticGameWaveManager(mission.engine);
     auto* slider = mission.world().find("Progress")->get<rg::Slider>();

@@ -12,14 +12,14 @@ namespace {
 
 using ::testing::ElementsAre;
 
-MissionSpec survival(float delay, int civilians = 0, int spawn_points = 4) {
-    MissionSpec spec;
-    spec.survival = true;
-    spec.waves.clear();
-    spec.levelWaveDelay = delay;
-    spec.civilians = civilians;
-    spec.spawn_points = spawn_points;
-    return spec;
+MissionPlan survival(float delay, int civilians = 0, int spawn_points = 4) {
+    MissionPlan plan;
+    plan.survival = true;
+    plan.waves.clear();
+    plan.levelWaveDelay = delay;
+    plan.civilians = civilians;
+    plan.spawn_points = spawn_points;
+    return plan;
 }
 
 /// Survival zombies not yet looked at: roots named "TestZombie" (a spawn point's x is 10 × its

@@ -35,13 +35,13 @@ struct Triggers : ::testing::Test {
 };
 
 TEST_F(Triggers, ShowAtWaypointHidesItsObjectsUntilTheRideReachesItsWaypoint) {
-    MissionSpec spec;
-    spec.waves[0].stopAtWaypoint = 4;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.waves[0].stopAtWaypoint = 4;
+    plan.extra_objects = json::array(
         {{{"name", "Sign"}},
          {{"name", "Shower"},
           {"components", json::array({{{"type", "ShowAtWaypoint"}, {"waypointIndex", 2}, {"objects", json::array({{{"object", "Sign"}}, nullptr})}}})}}});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     mission.step();
     EXPECT_EQ(mission.world().find("Sign"), nullptr);
@@ -52,12 +52,12 @@ TEST_F(Triggers, ShowAtWaypointHidesItsObjectsUntilTheRideReachesItsWaypoint) {
 }
 
 TEST_F(Triggers, ShowWhenKilledReleasesItsChildrenOnceEveryWatchedObjectIsGone) {
-    MissionSpec spec;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.extra_objects = json::array(
         {{{"name", "Watched"}},
          trigger("Gate", {{"type", "ShowWhenKilled"}, {"watchedObjects", json::array({{{"object", "Watched"}}})}}),
          trigger("Open Gate", {{"type", "ShowWhenKilled"}})});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     EXPECT_TRUE(held(mission, "Gate"));
     mission.run_for(0.1);
@@ -73,9 +73,9 @@ TEST_F(Triggers, ShowWhenKilledReleasesItsChildrenOnceEveryWatchedObjectIsGone) 
 }
 
 TEST_F(Triggers, AppearIfttWithoutItsEnemyLogsOnceAndKeepsItsChildrenHidden) {
-    MissionSpec spec;
-    spec.extra_objects = json::array({trigger("Ambush", {{"type", "AppearIFTT"}, {"trackingMode", "enemeyKilled"}})});
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.extra_objects = json::array({trigger("Ambush", {{"type", "AppearIFTT"}, {"trackingMode", "enemeyKilled"}})});
+    Mission mission(plan);
     mission.start();
     mission.run_for(2.0);
     EXPECT_EQ(mission.engine.log().count("child not set on AppearIFTT"), 1u);
@@ -83,11 +83,11 @@ TEST_F(Triggers, AppearIfttWithoutItsEnemyLogsOnceAndKeepsItsChildrenHidden) {
 }
 
 TEST_F(Triggers, AppearIfttShowsItsChildrenWhenTheWatchedZombieDies) {
-    MissionSpec spec;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.extra_objects = json::array(
         {zombie("Scout", {30, 0, 0}),
          trigger("Ambush", {{"type", "AppearIFTT"}, {"trackingMode", "enemeyKilled"}, {"child", {{"object", "Scout"}}}})});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     mission.run_for(1.0);
     EXPECT_TRUE(held(mission, "Ambush"));
@@ -97,13 +97,13 @@ TEST_F(Triggers, AppearIfttShowsItsChildrenWhenTheWatchedZombieDies) {
 }
 
 TEST_F(Triggers, AppearIfttByDistanceAndByTime) {
-    MissionSpec spec;
-    spec.waves[0].stopAtWaypoint = 7;
+    MissionPlan plan;
+    plan.waves[0].stopAtWaypoint = 7;
     json near = trigger("Near", {{"type", "AppearIFTT"}, {"trackingMode", "minDistance"}, {"minDistance", 3}});
     near["position"] = {0, 0, 20};
-    spec.extra_objects = json::array(
+    plan.extra_objects = json::array(
         {near, trigger("Later", {{"type", "AppearIFTT"}, {"trackingMode", "timeDelay"}, {"delayTime", 1.5}})});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     auto* player = mission.world().find("Player");
     mission.run_for(1.4);
@@ -118,9 +118,9 @@ TEST_F(Triggers, AppearIfttByDistanceAndByTime) {
 }
 
 TEST_F(Triggers, WhenAllKilledEnableNextPartHoldsTheNextGroupBackAndFiresItsMessage) {
-    MissionSpec spec;
-    spec.waves[0].stopAtWaypoint = 7;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.waves[0].stopAtWaypoint = 7;
+    plan.extra_objects = json::array(
         {{{"name", "Second Group"}, {"children", json::array({legacy_zombie("Next 1"), legacy_zombie("Next 2")})}},
          {{"name", "First Group"},
           {"components", json::array({{{"type", "WhenAllKilledEnableNextPart"},
@@ -128,7 +128,7 @@ TEST_F(Triggers, WhenAllKilledEnableNextPartHoldsTheNextGroupBackAndFiresItsMess
                                        {"triggeredObject", {{"object", "Player"}}},
                                        {"triggerFunction", "Pause"}}})},
           {"children", json::array({legacy_zombie("First 1")})}}});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     mission.step();
     auto held_back = mission.world().find("Second Group")->get_all_in_children<ZombieAI>();
@@ -145,12 +145,12 @@ TEST_F(Triggers, WhenAllKilledEnableNextPartHoldsTheNextGroupBackAndFiresItsMess
 }
 
 TEST_F(Triggers, WaveHealthMultiplierStrengthensOnlyTheOlderZombies) {
-    MissionSpec spec;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.extra_objects = json::array(
         {legacy_zombie("Old", 2.0f),
          {{"name", "Tougher"},
           {"components", json::array({{{"type", "WaveHealthMultiplier"}, {"healthAdjustment", 50}, {"speedAdjustment", 1.5}}})}}});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     mission.step();
     auto* old = mission.world().find("Old")->get<ZombieAI>();

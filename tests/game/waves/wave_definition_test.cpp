@@ -14,13 +14,13 @@ rg::GameObject* current_wave(Mission& mission) {
 }
 
 TEST(EnemyWave, DelayedEnemiesAreNotCountedAndGoWithTheWave) {
-    MissionSpec spec;
-    spec.waves[0].zombies = 5;
-    spec.waves[0].extra_children = json::array(
+    MissionPlan plan;
+    plan.waves[0].zombies = 5;
+    plan.waves[0].extra_children = json::array(
         {{{"name", "Later"},
           {"components", json::array({{{"type", "DelayedWaveStart"}, {"delaySeconds", 5}}})},
           {"children", json::array({zombie("Late1"), zombie("Late2")})}}});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     ASSERT_EQ(mission.living_zombies().size(), 5u) << "the delayed pair is held back";
     EXPECT_EQ(current_wave(mission)->get<EnemyWave>()->enemeySpawnCount, 5);
@@ -36,9 +36,9 @@ TEST(EnemyWave, DelayedEnemiesAreNotCountedAndGoWithTheWave) {
 }
 
 TEST(EnemyWave, AKillOutsideAnyWaveCountsAgainstTheCurrentWave) {
-    MissionSpec spec;
-    spec.extra_objects = json::array({zombie("Stray", {20, 0, 0})});
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.extra_objects = json::array({zombie("Stray", {20, 0, 0})});
+    Mission mission(plan);
     mission.start();
     auto* wave = current_wave(mission)->get<EnemyWave>();
     ASSERT_EQ(wave->enemeySpawnCount, 2);
@@ -48,9 +48,9 @@ TEST(EnemyWave, AKillOutsideAnyWaveCountsAgainstTheCurrentWave) {
 }
 
 TEST(EnemyWave, AKillBetweenTwoWavesCountsAgainstNothing) {
-    MissionSpec spec;
-    spec.extra_objects = json::array({zombie("Stray", {20, 0, 0})});
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.extra_objects = json::array({zombie("Stray", {20, 0, 0})});
+    Mission mission(plan);
     mission.start();
     auto zombies = current_wave(mission)->get_all_in_children<ZombieAIv2>();
     for (ZombieAIv2* ai : zombies) ai->Kill();
@@ -64,12 +64,12 @@ TEST(EnemyWave, AKillBetweenTwoWavesCountsAgainstNothing) {
 }
 
 TEST(EnemyWave, ACheckpointWaveStoresItsNumberAndShowsTheNoticeHalfASecondLater) {
-    MissionSpec spec;
-    spec.level = 2;
-    spec.waves.resize(5);
-    spec.waves[3].checkPoint = true;
-    spec.director_overrides = {{"startWave", 4}};
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.level = 2;
+    plan.waves.resize(5);
+    plan.waves[3].checkPoint = true;
+    plan.director_overrides = {{"startWave", 4}};
+    Mission mission(plan);
     ASSERT_FALSE(mission.engine.prefs().has_key("checkpoint2"));
     mission.start();  // the wave is placed and has its first frame
     EXPECT_EQ(mission.engine.prefs().get_int("checkpoint2", -1), 4);
@@ -82,9 +82,9 @@ TEST(EnemyWave, ACheckpointWaveStoresItsNumberAndShowsTheNoticeHalfASecondLater)
 }
 
 TEST(EnemyWave, AWaveWithoutActiveEnemiesWaitsForever) {
-    MissionSpec spec;
-    spec.waves[0].zombies = 0;
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.waves[0].zombies = 0;
+    Mission mission(plan);
     mission.start();
     mission.run_for(20.0);
     EXPECT_NE(current_wave(mission), nullptr);
@@ -92,9 +92,9 @@ TEST(EnemyWave, AWaveWithoutActiveEnemiesWaitsForever) {
 }
 
 TEST(WaveRide, TheWaveHaltsThePlayerAtItsStopWaypoint) {
-    MissionSpec spec;
-    spec.waves[0].stopAtWaypoint = 3;
-    Mission mission(spec);
+    MissionPlan plan;
+    plan.waves[0].stopAtWaypoint = 3;
+    Mission mission(plan);
     mission.start();
     mission.run_for(5.0);
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
@@ -103,14 +103,14 @@ TEST(WaveRide, TheWaveHaltsThePlayerAtItsStopWaypoint) {
 }
 
 TEST(KillAllAtWaypoint, AllWatchedEnemiesAlreadyDeadResumesTheRideOnTheNextFrame) {
-    MissionSpec spec;
-    spec.waves[0].stopAtWaypoint = 6;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.waves[0].stopAtWaypoint = 6;
+    plan.extra_objects = json::array(
         {{{"name", "Guards"}, {"children", json::array({{{"name", "Squad"}, {"children", json::array({zombie("G1", {30, 0, 0})})}}})}},
          {{"name", "Hold"},
           {"components", json::array({{{"type", "KillAllAtWaypoint"}, {"waypointIndex", 2},
                                        {"enemies", json::array({{{"object", "Guards"}}, nullptr})}}})}}});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     mission.world().find("Guards/Squad/G1")->get<ZombieAIv2>()->Kill();
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
@@ -122,14 +122,14 @@ TEST(KillAllAtWaypoint, AllWatchedEnemiesAlreadyDeadResumesTheRideOnTheNextFrame
 }
 
 TEST(KillAllAtWaypoint, HoldsTheRideWhileAWatchedZombieLives) {
-    MissionSpec spec;
-    spec.waves[0].stopAtWaypoint = 6;
-    spec.extra_objects = json::array(
+    MissionPlan plan;
+    plan.waves[0].stopAtWaypoint = 6;
+    plan.extra_objects = json::array(
         {zombie("Guard", {30, 0, 0}),
          {{"name", "Hold"},
           {"components", json::array({{{"type", "KillAllAtWaypoint"}, {"waypointIndex", 2},
                                        {"enemies", json::array({{{"object", "Guard"}}})}}})}}});
-    Mission mission(spec);
+    Mission mission(plan);
     mission.start();
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
     ASSERT_TRUE(mission.run_until([&] { return follower->current_waypoint() == 2; }));

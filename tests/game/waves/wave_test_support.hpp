@@ -71,7 +71,7 @@ inline json zombie(const std::string& name = "Zombie", glm::vec3 at = {0, 0, 0})
             {"components", json::array({{{"type", "NavMeshAgent"}}, {{"type", "ZombieAIv2"}}})}};
 }
 
-struct WaveSpec {
+struct WavePlan {
     int zombies = 2;
     bool checkPoint = false;
     int startWaypoint = 0;
@@ -79,8 +79,8 @@ struct WaveSpec {
     json extra_children = json::array();
 };
 
-struct MissionSpec {
-    std::vector<WaveSpec> waves = std::vector<WaveSpec>(7);
+struct MissionPlan {
+    std::vector<WavePlan> waves = std::vector<WavePlan>(7);
     int level = 1;
     float levelWaveDelay = 0.0f;
     bool firstWaveAppearInstantly = false;
@@ -93,7 +93,7 @@ struct MissionSpec {
 
 /// The mission scene: the player's rig on a route of 8 waypoints, the HUD pieces the director
 /// talks to, the wave templates, and "#GameManager" last (its creation looks the others up).
-inline std::string mission_scene(const MissionSpec& spec) {
+inline std::string mission_scene(const MissionPlan& plan) {
     json objects = json::array();
     json waypoints = json::array();
     for (int i = 0; i < 8; ++i) waypoints.push_back({{"name", "WP" + std::to_string(i)}, {"position", {0, 0, 4 * i}}});
@@ -106,7 +106,7 @@ inline std::string mission_scene(const MissionSpec& spec) {
                                                    {"components", json::array({{{"type", "Camera"}}})}}})}});
     objects.push_back({{"name", "#EnemyWaypoints"}, {"children", json::array({{{"name", "Door"}, {"position", {0, 0, 60}}}})}});
     // Survival has no "ActiveWave": kills then reach the director.
-    if (!spec.survival) objects.push_back({{"name", "ActiveWave"}, {"tag", "ActiveWave"}});
+    if (!plan.survival) objects.push_back({{"name", "ActiveWave"}, {"tag", "ActiveWave"}});
     objects.push_back({{"name", "WaveText"},
                        {"children", json::array({{{"name", "Label"}, {"components", json::array({{{"type", "Text"}}})}}})}});
     objects.push_back({{"name", "StoryText"}, {"active", false}, {"children", json::array({{{"name", "Radio"}, {"active", false}}})}});
@@ -116,17 +116,17 @@ inline std::string mission_scene(const MissionSpec& spec) {
     objects.push_back({{"name", "CheckpointNotice"}, {"active", false}});
     json spawn_points = json::array();
     json points = json::array();
-    for (int i = 0; i < spec.spawn_points; ++i) {
+    for (int i = 0; i < plan.spawn_points; ++i) {
         points.push_back({{"name", "SP" + std::to_string(i)}, {"position", {10 * i, 0, 30}}});
         spawn_points.push_back({{"object", "#SpawnPoints/SP" + std::to_string(i)}});
     }
     objects.push_back({{"name", "#SpawnPoints"}, {"children", points}});
-    for (int i = 0; i < spec.civilians; ++i)
+    for (int i = 0; i < plan.civilians; ++i)
         objects.push_back({{"name", "Civilian" + std::to_string(i)}, {"tag", "VIP"}, {"position", {-5 - i, 0, 0}}});
 
     json wave_refs = json::array();
-    for (std::size_t w = 0; w < spec.waves.size(); ++w) {
-        const WaveSpec& wave = spec.waves[w];
+    for (std::size_t w = 0; w < plan.waves.size(); ++w) {
+        const WavePlan& wave = plan.waves[w];
         json children = json::array();
         for (int z = 0; z < wave.zombies; ++z) children.push_back(zombie("Zombie" + std::to_string(z)));
         for (const json& extra : wave.extra_children) children.push_back(extra);
@@ -136,32 +136,32 @@ inline std::string mission_scene(const MissionSpec& spec) {
                            {"components", json::array({{{"type", "EnemyWave"},
                                                         {"stopAtWaypoint", wave.stopAtWaypoint},
                                                         {"startWaypoint", wave.startWaypoint},
-                                                        {"levelNumber", spec.level},
+                                                        {"levelNumber", plan.level},
                                                         {"waveNumber", static_cast<int>(w) + 1},
                                                         {"checkPoint", wave.checkPoint}}})},
                            {"children", children}});
         wave_refs.push_back({{"object", name}});
     }
-    for (const json& extra : spec.extra_objects) objects.push_back(extra);
+    for (const json& extra : plan.extra_objects) objects.push_back(extra);
 
     json director = {{"type", "EnemyWaveManager"},
                      {"enmeyWave", wave_refs},
-                     {"levelWaveDelay", spec.levelWaveDelay},
-                     {"firstWaveAppearInstantly", spec.firstWaveAppearInstantly},
+                     {"levelWaveDelay", plan.levelWaveDelay},
+                     {"firstWaveAppearInstantly", plan.firstWaveAppearInstantly},
                      {"waveTextObj", {{"object", "WaveText"}}},
                      {"nextWeapon", {{"object", "NextWeapon"}}},
                      {"nextWeaponSlider", {{"object", "NextWeapon/Bar"}}},
                      {"storyText", {{"object", "StoryText"}}},
                      {"wps", {{"object", "Player"}}},
                      {"SurvivalSpawnPoints", spawn_points}};
-    if (!spec.survival) director["activeWave"] = {{"object", "ActiveWave"}};
-    if (spec.survival) director["enemyPrefabs"] = json::array({{{"template", "Enemies/TestZombie"}}});
-    director.update(spec.director_overrides);
+    if (!plan.survival) director["activeWave"] = {{"object", "ActiveWave"}};
+    if (plan.survival) director["enemyPrefabs"] = json::array({{{"template", "Enemies/TestZombie"}}});
+    director.update(plan.director_overrides);
     objects.push_back({{"name", "#GameManager"},
                        {"tag", "GameManager"},
                        {"components", json::array({{{"type", "GameManager"},
-                                                    {"level", spec.level},
-                                                    {"GameMode", spec.survival ? "survival" : "story"},
+                                                    {"level", plan.level},
+                                                    {"GameMode", plan.survival ? "survival" : "story"},
                                                     {"checkpointGO", {{"object", "CheckpointNotice"}}},
                                                     {"sm", {{"object", "Player"}}}},
                                                    director})}});
@@ -171,8 +171,8 @@ inline std::string mission_scene(const MissionSpec& spec) {
 /// Engine, content and the scene at build index 1, loaded and run for one frame.
 class Mission {
 public:
-    explicit Mission(const MissionSpec& spec = {}) {
-        content.write("scenes/under_test.json", mission_scene(spec));
+    explicit Mission(const MissionPlan& plan = {}) {
+        content.write("scenes/under_test.json", mission_scene(plan));
         content.write("Enemies/TestZombie.json", json{{"template", "TestZombie"}, {"root", zombie("TestZombie")}}.dump());
         rg::install_engine_services(engine, {.content_root = content.root()});
         register_game_types(engine.types());
