@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 
 namespace game {
@@ -21,7 +22,7 @@ void EnemyWave::start() {
 
     if (checkPoint) {
         if (gm) gm->ShowCheckpointUI();
-        const std::string key = "checkpoint" + std::to_string(levelNumber);
+        const std::string key = pref_keys::checkpoint(levelNumber);
         engine().prefs().set_int(key, waveNumber);
         engine().log().info("Checkpoint stored: " + key + " = " + std::to_string(waveNumber));
     }

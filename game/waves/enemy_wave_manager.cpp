@@ -23,6 +23,7 @@
 #include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
 #include "game/core/weapon_carousel.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
@@ -67,7 +68,7 @@ void EnemyWaveManager::set_wave_text(const std::string& text) {
 }
 
 void EnemyWaveManager::read_checkpoint(int level) {
-    const std::string key = "checkpoint" + std::to_string(level);
+    const std::string key = pref_keys::checkpoint(level);
     rg::Prefs& prefs = engine().prefs();
     if (!prefs.has_key(key)) return;
     int stored = prefs.get_int(key, startWave);
@@ -178,7 +179,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
             return scenes ? scenes->active_index() : 0;
         }();
         const int score = engine().shared<ScoreController>().score;
-        engine().prefs().set_int("CompletedLevel_" + std::to_string(build_index), score);
+        engine().prefs().set_int(pref_keys::CompletedLevel(build_index), score);
         engine().log().info("Mission complete: CompletedLevel_" + std::to_string(build_index) + " = " +
                             std::to_string(score));
         start_routine("CompleteMission", CompleteMission());
@@ -236,7 +237,7 @@ rg::Routine EnemyWaveManager::CompleteMission() {
     if (GameManager* gm = game_manager()) gm->ShowReloadingUI();
     auto* scenes = engine().system<rg::SceneManager>();
     const int build_index = scenes ? scenes->active_index() : 0;
-    engine().prefs().delete_key("checkpoint" + std::to_string(build_index));
+    engine().prefs().delete_key(pref_keys::checkpoint(build_index));
     if (scenes) scenes->load_async(build_index + 1);
 }
 
