@@ -71,6 +71,13 @@ struct RoutineInfo {
     std::function<std::optional<Routine>(Component&, const MessageArg&)> make;
 };
 
+/// An asset that a type loads by a name fixed in its code (not named by any field), so that a
+/// content check can prove it is there before play: `{"Prefabs/Countdown", "template"}`.
+struct RequiredAsset {
+    std::string name;  ///< asset name, as `Assets::resolve` takes it
+    std::string kind;  ///< "template", "scene", or an extension such as ".wav"
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -80,6 +87,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MethodInfo> methods;
     std::unordered_map<std::string, RoutineInfo> routines;
+    /// Assets this type loads by fixed names at run time; see TypeBuilder::requires_asset.
+    std::vector<RequiredAsset> required_assets;
 
     const FieldInfo* field(std::string_view field_name) const;
     const MethodInfo* method(std::string_view method_name) const;
@@ -251,7 +260,14 @@ public:
                                            }};
     }
 
-    /// Copies the fields, methods and routines of a registered base type.
+    /// Declares an asset the type loads by a fixed name while it runs (`"Prefabs/Countdown"`,
+    /// kind "template"). Nothing is loaded here: content checks read the list to prove that every
+    /// scene using the type has what it needs.
+    void requires_asset(std::string name, std::string kind) {
+        info_.required_assets.push_back(RequiredAsset{std::move(name), std::move(kind)});
+    }
+
+    /// Copies the fields, methods, routines and required assets of a registered base type.
     template <class Base>
     void inherit();
 
@@ -316,6 +332,7 @@ void TypeBuilder<T>::inherit() {
     for (const auto& f : base->fields) info_.fields.push_back(f);
     for (const auto& [k, m] : base->methods) info_.methods.emplace(k, m);
     for (const auto& [k, r] : base->routines) info_.routines.emplace(k, r);
+    for (const auto& a : base->required_assets) info_.required_assets.push_back(a);
 }
 
 }  // namespace rg
