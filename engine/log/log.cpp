@@ -14,11 +14,35 @@ std::string_view to_string(LogLevel level) {
     return "?";
 }
 
+std::string escape_control_characters(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto spell = [&](unsigned char c) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) spell(c);
+        else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            spell(c);  // a C1 control, U+0080..U+009F, as its two bytes
+            spell(static_cast<unsigned char>(text[++i]));
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 Log::Log(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
 
 void Log::write(LogLevel level, std::string_view text) {
     if (lines_.size() == capacity_) lines_.pop_front();
-    lines_.push_back(LogLine{level, std::string(text)});
+    lines_.push_back(LogLine{level, escape_control_characters(text)});
     if (sink_) sink_(lines_.back());
 }
 

@@ -17,11 +17,19 @@ namespace rg {
 
 enum class LogLevel { info, warning, error };
 
-/// One line as it was written: its level and its exact text (no prefix, no newline).
+/// One line as it was written: its level and its text (no prefix, no newline). Control
+/// characters in the text are kept escaped (see escape_control_characters), so a name read from
+/// a file can never break a line in two or forge a line of its own.
 struct LogLine {
     LogLevel level;
     std::string text;
 };
+
+/// `text` with every control character spelled out, so it stays on one line as it was meant:
+/// "\n", "\r", "\t", and "\xHH" for the other C0 controls, DEL, NUL, and the UTF-8 C1 controls
+/// (U+0080 to U+009F, which some terminals obey). Everything else, backslashes and valid or
+/// invalid UTF-8 included, passes unchanged.
+std::string escape_control_characters(std::string_view text);
 
 /// Short lower-case name of a level: "info", "warning", "error".
 std::string_view to_string(LogLevel level);
@@ -36,6 +44,7 @@ public:
     void info(std::string_view text) { write(LogLevel::info, text); }
     void warning(std::string_view text) { write(LogLevel::warning, text); }
     void error(std::string_view text) { write(LogLevel::error, text); }
+    /// Keeps the line (with its control characters escaped) and hands it to the sink.
     void write(LogLevel level, std::string_view text);
 
     /// Replaces the sink. `print_to_console()` makes one that writes "[level] text" lines,
