@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../content/content_test_support.hpp"
+#include "engine/core/engine_services.hpp"
 #include "engine/core/engine_system.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/world.hpp"
@@ -340,8 +341,10 @@ TEST_F(Scenes, TheActiveScenesSettingsAreAvailable) {
 }
 
 TEST(ShippedContent, TheBuildListStartsWithTheFrontEndMenu) {
+    // The shipped menu is made of cameras and canvases: the engine's standard set-up reads it.
     Engine engine;
-    auto& scenes = engine.add_system<SceneManager>(engine, RG_TEST_CONTENT_DIR);
+    install_engine_services(engine, {.content_root = RG_TEST_CONTENT_DIR});
+    auto& scenes = *engine.system<SceneManager>();
     ASSERT_FALSE(scenes.fatal_error()) << scenes.fatal_message();
     scenes.load(0);
     engine.run_frame(1.0 / 60.0);
