@@ -45,8 +45,8 @@ class Engine;
 /// for from outside, with every object it makes on the way: its own, the copies of templates
 /// it places, and the prototypes of the templates it reads for them. The game's levels make a
 /// few hundred; 100000 leaves a wide margin for real levels while keeping a crafted set of
-/// small files, each copying the next ten times, from expanding into millions of objects (some
-/// 60 MB here rather than gigabytes). Past the limit the file is refused, naming the file, the
+/// small files, each copying the next ten times, from expanding into millions of objects
+/// (refused at the limit, such a load peaks some 35 MB above the program's own, not gigabytes). Past the limit the file is refused, naming the file, the
 /// place and the limit, and nothing of it is created or kept. Since a template's prototype is
 /// made by such a load, `instantiate` of a template never makes more than this either.
 inline constexpr std::size_t max_objects_per_load = 100000;
