@@ -9,14 +9,29 @@ namespace {
 std::string missing_sound(std::string_view name) {
     return "missing sound \"" + std::string(name) + "\" (no .wav or .sound.json file)";
 }
+
+struct ClipFile {
+    AssetPath file;
+    bool wav = false;
+};
+
+/// The clip's file: the ".wav" if there is one, else the description. A file that is there but
+/// refused (outside the folder, not a regular file) is reported for what it is, not as missing.
+ClipFile find_clip_file(const Assets& assets, std::string_view name) {
+    AssetPath wav = assets.resolve(name, ".wav");
+    if (!wav.missing) return {std::move(wav), true};
+    AssetPath description = assets.resolve(name, ".sound.json");
+    if (description.missing) description.error = missing_sound(name);
+    return {std::move(description), false};
+}
+
 }  // namespace
 
 AudioLibrary::AudioLibrary(std::filesystem::path content_root) : assets_(std::move(content_root)) {}
 
 std::string AudioLibrary::check_clip_name(const Assets& assets, std::string_view name) {
     if (auto err = Assets::check_name(name); !err.empty()) return err;
-    if (assets.resolve(name, ".wav").ok() || assets.resolve(name, ".sound.json").ok()) return {};
-    return missing_sound(name);
+    return find_clip_file(assets, name).file.error;
 }
 
 AudioClipResult AudioLibrary::clip(std::string_view name) {
@@ -26,11 +41,9 @@ AudioClipResult AudioLibrary::clip(std::string_view name) {
         result.error = err;
         return result;
     }
-    const AssetPath wav = assets_.resolve(name, ".wav");
-    const AssetPath description = wav.ok() ? AssetPath{} : assets_.resolve(name, ".sound.json");
-    const AssetPath& file = wav.ok() ? wav : description;
+    const auto [file, is_wav] = find_clip_file(assets_, name);
     if (!file.ok()) {
-        result.error = missing_sound(name);
+        result.error = file.error;
         return result;
     }
     std::string bytes, error;
@@ -38,7 +51,7 @@ AudioClipResult AudioLibrary::clip(std::string_view name) {
         result.error = file.display + ": " + error;
         return result;
     }
-    result = wav.ok() ? read_wav(bytes, file.display) : synthesize_sound(bytes, file.display);
+    result = is_wav ? read_wav(bytes, file.display) : synthesize_sound(bytes, file.display);
     if (result.ok()) clips_.emplace(std::string(name), result.clip);
     return result;
 }

@@ -29,7 +29,9 @@ public:
     const Assets& assets() const { return assets_; }
 
     /// The clip of asset `name`, loaded on first use. Errors read
-    /// "<file>: <reason>" or `missing sound "<name>" (no .wav or .sound.json file)`.
+    /// "<file>: <reason>", `missing sound "<name>" (no .wav or .sound.json file)` when neither
+    /// file is there, or the refusal of the file that is there but cannot be used (see
+    /// Assets::resolve: `asset "<name>" leads outside the content folder` and the like).
     AudioClipResult clip(std::string_view name);
     /// The mixer of asset `name`, loaded on first use. Shared and mutable: group volumes set on
     /// it apply to every source that plays through it.

@@ -2,6 +2,7 @@
 #include "engine/content/content_text.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -71,24 +72,33 @@ AssetPath Assets::resolve(std::string_view name, std::string_view kind) const {
         return out;
     }
     out.display = display_name(name, extension);
-    const std::string missing = "missing asset " + in_quotes(name) + " (no file " + out.display + ")";
-    if (canonical_root_.empty()) {
-        out.error = missing;
+    const std::string quoted = "asset " + in_quotes(name);
+    auto refuse_missing = [&] {
+        out.error = "missing asset " + in_quotes(name) + " (no file " + out.display + ")";
+        out.missing = true;
         return out;
-    }
+    };
+    if (canonical_root_.empty()) return refuse_missing();
     std::error_code ec;
     const std::filesystem::path candidate = canonical_root_ / (std::string(name) + std::string(extension));
     const std::filesystem::path real = std::filesystem::canonical(candidate, ec);
-    if (ec) {  // missing, a dangling link, or a name the file system cannot hold
-        out.error = missing;
+    if (ec == std::errc::too_many_symbolic_link_levels) {
+        out.error = quoted + " leads into a symbolic link loop (" + out.display + ")";
         return out;
     }
+    if (ec) return refuse_missing();  // missing, a dangling link, or a name the file system cannot hold
     if (!is_within(canonical_root_, real)) {
-        out.error = "asset " + in_quotes(name) + " leads outside the content folder";
+        out.error = quoted + " leads outside the content folder";
         return out;
     }
-    if (!std::filesystem::is_regular_file(real, ec)) {
-        out.error = "asset " + in_quotes(name) + " is not a file (" + out.display + ")";
+    const std::filesystem::file_status status = std::filesystem::status(real, ec);
+    if (ec) return refuse_missing();  // gone since canonical() saw it
+    if (std::filesystem::is_directory(status)) {
+        out.error = quoted + " is not a file (" + out.display + ")";
+        return out;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        out.error = quoted + " is not a regular file (" + out.display + ")";
         return out;
     }
     out.path = real;
@@ -96,15 +106,48 @@ AssetPath Assets::resolve(std::string_view name, std::string_view kind) const {
 }
 
 bool Assets::read_file(const std::filesystem::path& file, std::string& text, std::string& error) {
+    text.clear();
+    // Look before opening: opening a FIFO waits for a writer, and a device may never end.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec == std::errc::too_many_symbolic_link_levels) {
+        error = "leads into a symbolic link loop";
+        return false;
+    }
+    if (!ec && std::filesystem::is_directory(status)) {
+        error = "is a folder, not a file";
+        return false;
+    }
+    if (!ec && !std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file";
+        return false;
+    }
+    const std::string too_large = "is larger than the " + std::to_string(max_content_file_bytes >> 20) +
+                                  " MiB limit for a content file (" + std::to_string(max_content_file_bytes) + " bytes)";
+    if (!ec) {
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > max_content_file_bytes) {
+            error = too_large;
+            return false;
+        }
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open the file";
         return false;
     }
-    text.clear();
     char chunk[16384];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > max_content_file_bytes - text.size()) {  // grew since it was measured
+            text.clear();
+            error = too_large;
+            return false;
+        }
+        text.append(chunk, got);
+    }
     if (in.bad()) {
+        text.clear();
         error = "cannot read the file";
         return false;
     }

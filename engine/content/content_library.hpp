@@ -23,6 +23,7 @@
 /// way. Nothing here throws. Main thread only (objects and handles are not thread-safe); a
 /// background load parses text on a worker with `parse_content_text` and builds here.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,16 @@
 namespace rg {
 
 class Engine;
+
+/// Most objects one load may create: 100000. A load is one scene file, or one template asked
+/// for from outside, with every object it makes on the way: its own, the copies of templates
+/// it places, and the prototypes of the templates it reads for them. The game's levels make a
+/// few hundred; 100000 leaves a wide margin for real levels while keeping a crafted set of
+/// small files, each copying the next ten times, from expanding into millions of objects
+/// (refused at the limit, such a load peaks some 35 MB above the program's own, not gigabytes). Past the limit the file is refused, naming the file, the
+/// place and the limit, and nothing of it is created or kept. Since a template's prototype is
+/// made by such a load, `instantiate` of a template never makes more than this either.
+inline constexpr std::size_t max_objects_per_load = 100000;
 
 /// A scene built from a file, not yet in the world.
 struct LoadedScene {

@@ -31,6 +31,13 @@ std::string layer_name_list() {
     return out;
 }
 
+/// Objects in `root`'s hierarchy, root included: what a clone of it makes.
+std::size_t tree_size(const GameObject& root) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < root.child_count(); ++i) count += tree_size(root.child(i));
+    return count;
+}
+
 }  // namespace
 
 FileBuilder::FileBuilder(LoadSession& session, std::string file, std::string template_name)
@@ -38,6 +45,10 @@ FileBuilder::FileBuilder(LoadSession& session, std::string file, std::string tem
 
 void FileBuilder::fail(const std::string& place, const std::string& reason) const {
     throw ContentFailure{file_ + ": " + (place.empty() ? "" : place + ": ") + reason};
+}
+
+void FileBuilder::count_objects(std::size_t count, const std::string& place) {
+    if (std::string refused = session_.add_objects(count); !refused.empty()) fail(place, refused);
 }
 
 void FileBuilder::check_members(const json& object, const std::string& place,
@@ -113,6 +124,7 @@ std::unique_ptr<GameObject> FileBuilder::build_object(const json& entry, const s
     check_members(entry, place,
                   {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
     std::string name = read_name(require(entry, place, "name"), at(place, "name"));
+    count_objects(1, place);
     auto object = std::make_unique<GameObject>(session_.engine(), std::move(name));
     read_placement(*object, entry, place);
     if (auto it = entry.find("components"); it != entry.end()) {
@@ -134,6 +146,7 @@ std::unique_ptr<GameObject> FileBuilder::build_copy(const json& entry, const std
     TemplateLookup found = session_.template_for_copy(name);
     if (!found.ok()) fail(template_place, found.error);
 
+    count_objects(tree_size(*found.root), template_place);
     std::unique_ptr<GameObject> object = clone_tree(*found.root);
     if (auto it = entry.find("name"); it != entry.end()) object->set_name(read_name(*it, at(place, "name")));
     read_placement(*object, entry, place);

@@ -56,6 +56,8 @@ private:
     void resolve_references();
     GameObject* find_path(std::string_view path) const;
 
+    /// Counts objects about to be made against the load's limit; refuses the file past it.
+    void count_objects(std::size_t count, const std::string& place);
     [[noreturn]] void fail(const std::string& place, const std::string& reason) const;
     void check_members(const nlohmann::json& object, const std::string& place,
                        std::initializer_list<std::string_view> allowed) const;

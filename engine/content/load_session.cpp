@@ -74,6 +74,14 @@ TemplateLookup LoadSession::fetch(const std::string& name, bool for_reference) {
     return out;
 }
 
+std::string LoadSession::add_objects(std::size_t count) {
+    if (count > max_objects_per_load - objects_)
+        return "too many objects: one load may create at most " + std::to_string(max_objects_per_load) +
+               ", templates it copies included";
+    objects_ += count;
+    return {};
+}
+
 void LoadSession::commit() {
     for (auto& [name, root] : staged_) kept_.emplace(name, std::move(root));
     staged_.clear();

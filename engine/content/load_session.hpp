@@ -38,6 +38,10 @@ public:
     /// Called by a template's builder once its objects exist, before its references resolve.
     void mark_built(const std::string& name, GameObject& root) { built_[name] = &root; }
 
+    /// Counts `count` more objects made by this load: "" while the load stays within
+    /// max_objects_per_load, else the reason to refuse the file (nothing is counted then).
+    std::string add_objects(std::size_t count);
+
     /// Keeps every template staged by this load.
     void commit();
 
@@ -51,6 +55,7 @@ private:
     TemplateCache staged_;
     std::vector<std::string> chain_;                       // templates being loaded, outermost first
     std::unordered_map<std::string, GameObject*> built_;   // of those, the ones with objects built
+    std::size_t objects_ = 0;                              // made so far, prototypes included
 };
 
 }  // namespace rg

@@ -68,11 +68,15 @@ SceneManager::Target SceneManager::find_name(std::string_view name) {
         if (known_names_[i] == name) return find_index(static_cast<int>(i));
     }
     Target target;
-    if (content_.assets().resolve(name, "scene").ok()) {
+    const AssetPath file = content_.assets().resolve(name, "scene");
+    if (file.ok()) {
         target.asset = std::string(name);
         return target;
     }
-    target.error = "No scene \"" + std::string(name) + "\" in the build list";
+    // A scene file that is there but cannot be used (a folder, a FIFO, a link out of the
+    // content folder or in a loop) is reported for what it is.
+    const bool file_is_there = !file.missing && Assets::check_name(name).empty();
+    target.error = file_is_there ? file.error : "No scene \"" + std::string(name) + "\" in the build list";
     return target;
 }
 

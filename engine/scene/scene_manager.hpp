@@ -70,7 +70,9 @@ public:
     void load(int index);
     /// Loads a scene by its name (the "scene" member of its file), by its file's stem
     /// ("level1"), or by asset name ("scenes/level1"; one outside the build list is allowed and
-    /// has index -1). A name that matches nothing is logged as an error.
+    /// has index -1). A name that matches nothing is logged as an error, `No scene "<name>" in
+    /// the build list`; a scene file that is there but cannot be used is logged with the reason
+    /// (`asset "<name>" is not a regular file (content/<name>.json)`, see Assets::resolve).
     void load(std::string_view name);
     /// As load, with the file read and parsed in the background.
     std::shared_ptr<SceneLoadOperation> load_async(int index);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../content/content_test_support.hpp"
 #include "audio_fixture.hpp"
 
 namespace rg::test {
@@ -224,6 +226,35 @@ TEST(AudioLibrary, MissingRefusedAndBrokenSoundsGiveTheirReasonAndAreNotKept) {
     EXPECT_EQ(library.clip_count(), 0u);
     content.write("sounds/bad.wav", wav_16bit_mono(48000, 10));
     EXPECT_TRUE(library.clip("sounds/bad").ok());
+}
+
+struct UnusableSound {
+    const char* file;
+    ContentFolder::NotAFile what;
+    std::string reason;
+};
+
+TEST(AudioLibrary, ASoundFileThatIsThereButCannotBeReadGivesItsOwnReasonNotMissing) {
+    using NotAFile = ContentFolder::NotAFile;
+    const std::vector<UnusableSound> cases = {
+        {"sounds/odd.wav", NotAFile::outside_link, "asset \"sounds/odd\" leads outside the content folder"},
+        {"sounds/odd.wav", NotAFile::fifo, "asset \"sounds/odd\" is not a regular file (content/sounds/odd.wav)"},
+        {"sounds/odd.wav", NotAFile::link_loop,
+         "asset \"sounds/odd\" leads into a symbolic link loop (content/sounds/odd.wav)"},
+        {"sounds/odd.wav", NotAFile::folder, "asset \"sounds/odd\" is not a file (content/sounds/odd.wav)"},
+        {"sounds/odd.sound.json", NotAFile::outside_link, "asset \"sounds/odd\" leads outside the content folder"},
+        {"sounds/odd.sound.json", NotAFile::fifo,
+         "asset \"sounds/odd\" is not a regular file (content/sounds/odd.sound.json)"},
+    };
+    for (const UnusableSound& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ContentFolder folder;
+        folder.place(c.file, c.what);
+        AudioLibrary library(folder.root());
+        EXPECT_EQ(library.clip("sounds/odd").error, c.reason);
+        EXPECT_EQ(AudioLibrary::check_clip_name(library.assets(), "sounds/odd"), c.reason) << "as content fields see it";
+        EXPECT_EQ(library.clip_count(), 0u);
+    }
 }
 
 }  // namespace

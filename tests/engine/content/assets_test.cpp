@@ -93,6 +93,86 @@ TEST_F(AssetFolder, SymbolicLinksWithinTheFolderAreFollowed) {
     EXPECT_EQ(found.path, std::filesystem::canonical(folder.root() / "Prefabs/Zombie.json"));
 }
 
+struct UnusableFile {
+    ContentFolder::NotAFile what;
+    std::string reason;
+};
+
+TEST(AssetFiles, WhatStandsInAFilesPlaceButCannotBeReadIsRefusedWithItsOwnReason) {
+    using NotAFile = ContentFolder::NotAFile;
+    const std::vector<UnusableFile> cases = {
+        {NotAFile::folder, "asset \"scenes/odd\" is not a file (content/scenes/odd.json)"},
+        {NotAFile::fifo, "asset \"scenes/odd\" is not a regular file (content/scenes/odd.json)"},
+        {NotAFile::outside_link, "asset \"scenes/odd\" leads outside the content folder"},
+        {NotAFile::link_loop, "asset \"scenes/odd\" leads into a symbolic link loop (content/scenes/odd.json)"},
+    };
+    for (const UnusableFile& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ContentFolder scratch;
+        scratch.place("scenes/odd.json", c.what);
+        AssetPath found = Assets(scratch.root()).resolve("scenes/odd", "scene");
+        EXPECT_EQ(found.error, c.reason);
+        EXPECT_FALSE(found.missing) << "it is there, so it must not read as missing";
+        EXPECT_TRUE(found.path.empty());
+    }
+}
+
+TEST_F(AssetFolder, OnlyAnAbsentFileOrADanglingLinkReadsAsMissing) {
+    std::filesystem::create_directories(folder.root() / "Prefabs");
+    std::filesystem::create_symlink(folder.root() / "Prefabs/Gone.json", folder.root() / "Prefabs/Dangling.json");
+    for (const char* name : {"Prefabs/Nothing", "Prefabs/Dangling"}) {
+        SCOPED_TRACE(name);
+        AssetPath found = assets.resolve(name, "template");
+        EXPECT_TRUE(found.missing);
+        EXPECT_EQ(found.error.rfind("missing asset", 0), 0u) << found.error;
+    }
+    EXPECT_FALSE(assets.resolve("../x", "template").missing) << "a refused name is not a missing file";
+}
+
+struct RefusedRead {
+    std::string what;
+    std::filesystem::path file;
+    std::string reason;
+};
+
+TEST(ContentFileReading, ReadsNothingButRegularFilesWithinTheSizeLimit) {
+    ContentFolder folder;
+    folder.write("plain.json", "{\"a\": 1}");
+    folder.place("folder.json", ContentFolder::NotAFile::folder);
+    folder.place("fifo.json", ContentFolder::NotAFile::fifo);
+    folder.place("loop.json", ContentFolder::NotAFile::link_loop);
+    folder.write("huge.wav", "");
+    std::filesystem::resize_file(folder.root() / "huge.wav", max_content_file_bytes + 1);  // sparse: no disk
+    const std::string too_large = "is larger than the 64 MiB limit for a content file (67108864 bytes)";
+    const std::vector<RefusedRead> cases = {
+        {"a folder", folder.root() / "folder.json", "is a folder, not a file"},
+        {"a FIFO with no writer, which would block", folder.root() / "fifo.json", "is not a regular file"},
+        {"a device that never ends", "/dev/zero", "is not a regular file"},
+        {"a symbolic link loop", folder.root() / "loop.json", "leads into a symbolic link loop"},
+        {"a file one byte over the limit", folder.root() / "huge.wav", too_large},
+        {"no file at all", folder.root() / "none.json", "cannot open the file"},
+    };
+    for (const RefusedRead& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "left over", error;
+        EXPECT_FALSE(Assets::read_file(c.file, text, error));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_TRUE(text.empty());
+    }
+    std::string text, error;
+    ASSERT_TRUE(Assets::read_file(folder.root() / "plain.json", text, error)) << error;
+    EXPECT_EQ(text, "{\"a\": 1}");
+}
+
+TEST(ContentFileReading, AFileOfExactlyTheLimitIsRead) {
+    ContentFolder folder;
+    folder.write("big.wav", "");
+    std::filesystem::resize_file(folder.root() / "big.wav", max_content_file_bytes);
+    std::string text, error;
+    ASSERT_TRUE(Assets::read_file(folder.root() / "big.wav", text, error)) << error;
+    EXPECT_EQ(text.size(), max_content_file_bytes);
+}
+
 TEST(AssetRoot, AMissingContentFolderMakesEveryAssetMissing) {
     Assets assets("/nonexistent/rearguard/content");
     EXPECT_EQ(assets.resolve("scenes/menu", "scene").error, "missing asset \"scenes/menu\" (no file content/scenes/menu.json)");

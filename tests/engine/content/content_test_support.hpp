@@ -3,6 +3,7 @@
 // that content files can name.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,29 @@ public:
         const std::filesystem::path file = root_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+    }
+
+    /// What can stand where a content file is looked for without being a file to read.
+    enum class NotAFile { folder, fifo, outside_link, link_loop };
+
+    /// Puts `what` at `<root>/<relative>`, making folders as needed. An outside link points at
+    /// a real file beside the content folder; a loop is a link to itself.
+    void place(const std::string& relative, NotAFile what) const {
+        const std::filesystem::path at = root_ / relative;
+        std::filesystem::create_directories(at.parent_path());
+        switch (what) {
+            case NotAFile::folder: std::filesystem::create_directories(at); break;
+            case NotAFile::fifo:
+                if (::mkfifo(at.c_str(), 0600) != 0) std::abort();
+                break;
+            case NotAFile::outside_link: {
+                const std::filesystem::path target = outer_ / ("outside_" + at.filename().string());
+                std::ofstream(target, std::ios::binary) << "{}";
+                std::filesystem::create_symlink(target, at);
+                break;
+            }
+            case NotAFile::link_loop: std::filesystem::create_symlink(at.filename(), at); break;
+        }
     }
 
 private:

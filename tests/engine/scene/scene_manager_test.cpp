@@ -212,6 +212,68 @@ TEST_F(Scenes, AFailingSceneIsLoggedAndTheCurrentOneStays) {
     EXPECT_FALSE(scenes->fatal_error());
 }
 
+struct UnusableScene {
+    ContentFolder::NotAFile what;
+    std::string reason;  // for asset "scenes/<x>"; <x> stands for the scene's name
+};
+
+TEST(SceneFiles, ASceneFileThatIsThereButIsNoFileToReadIsReportedForWhatItIs) {
+    using NotAFile = ContentFolder::NotAFile;
+    const std::vector<UnusableScene> cases = {
+        {NotAFile::folder, "asset \"scenes/<x>\" is not a file (content/scenes/<x>.json)"},
+        {NotAFile::fifo, "asset \"scenes/<x>\" is not a regular file (content/scenes/<x>.json)"},
+        {NotAFile::outside_link, "asset \"scenes/<x>\" leads outside the content folder"},
+        {NotAFile::link_loop, "asset \"scenes/<x>\" leads into a symbolic link loop (content/scenes/<x>.json)"},
+    };
+    auto reason_for = [](std::string reason, const std::string& name) {
+        for (std::size_t at; (at = reason.find("<x>")) != std::string::npos;) reason.replace(at, 3, name);
+        return reason;
+    };
+    for (const UnusableScene& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ContentFolder folder;
+        folder.write("scenes/build.json", R"({"scenes": ["scenes/menu", "scenes/listed"]})");
+        folder.write("scenes/menu.json", scene_text("Menu", "MenuRoot"));
+        folder.place("scenes/listed.json", c.what);
+        folder.place("scenes/unlisted.json", c.what);
+        Engine engine;
+        register_test_types(engine);
+        auto& scenes = engine.add_system<SceneManager>(engine, folder.root());
+        scenes.load(0);
+        engine.run_frame(1.0 / 60.0);
+        engine.log().clear();
+
+        scenes.load(1);
+        engine.run_frame(1.0 / 60.0);
+        scenes.load("scenes/unlisted");
+        engine.run_frame(1.0 / 60.0);
+        auto background = scenes.load_async(1);
+        engine.run_frame(1.0 / 60.0);
+        EXPECT_THAT(engine.log().texts(LogLevel::error),
+                    ElementsAre(reason_for(c.reason, "listed"), reason_for(c.reason, "unlisted"),
+                                reason_for(c.reason, "listed")));
+        EXPECT_EQ(background->error(), reason_for(c.reason, "listed"));
+        EXPECT_EQ(scenes.active_name(), "Menu");
+        EXPECT_NE(engine.world().find("MenuRoot"), nullptr);
+        EXPECT_FALSE(scenes.fatal_error());
+    }
+}
+
+TEST_F(Scenes, ASceneOverTheObjectLimitIsRefusedAndTheCurrentOneStays) {
+    std::string objects = R"({"name": "First"})";
+    for (std::size_t i = 1; i <= max_objects_per_load; ++i) objects += R"(,{"name": "More"})";
+    folder.write("scenes/survival.json", R"({"scene": "Survival", "objects": [)" + objects + "]}");
+    start_in(0);
+    scenes->load(4);
+    frame();
+    EXPECT_THAT(engine.log().texts(LogLevel::error),
+                ElementsAre("content/scenes/survival.json: /objects/100000: too many objects: one load may create at "
+                            "most 100000, templates it copies included"));
+    EXPECT_EQ(scenes->active_name(), "Menu");
+    EXPECT_EQ(world.object_count(), 1u);
+    EXPECT_TRUE(trace().empty()) << "the current scene saw no unload";
+}
+
 TEST_F(Scenes, AMenuThatCannotLoadAtStartIsFatal) {
     folder.write("scenes/menu.json", broken_level);
     scenes->load(0);
@@ -254,6 +316,24 @@ TEST(SceneBuildList, AMissingOrBrokenBuildListIsFatal) {
         EXPECT_EQ(scenes.scene_count(), 0);
         scenes.load(0);
         EXPECT_EQ(scenes.fatal_message(), c.message) << "the first cause is the one reported";
+    }
+}
+
+TEST(SceneBuildList, ABuildListThatIsNoFileToReadIsFatalWithItsReason) {
+    using NotAFile = ContentFolder::NotAFile;
+    const std::vector<UnusableScene> cases = {
+        {NotAFile::folder, "asset \"scenes/build\" is not a file (content/scenes/build.json)"},
+        {NotAFile::fifo, "asset \"scenes/build\" is not a regular file (content/scenes/build.json)"},
+        {NotAFile::outside_link, "asset \"scenes/build\" leads outside the content folder"},
+        {NotAFile::link_loop, "asset \"scenes/build\" leads into a symbolic link loop (content/scenes/build.json)"},
+    };
+    for (const UnusableScene& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ContentFolder folder;
+        folder.place("scenes/build.json", c.what);
+        Engine engine;
+        auto& scenes = engine.add_system<SceneManager>(engine, folder.root());
+        EXPECT_EQ(scenes.fatal_message(), "content/scenes/build.json: " + c.reason);
     }
 }
 
