@@ -158,6 +158,7 @@ void SceneManager::switch_to(const Request& request, ContentDocument document) {
     engine_.notify_scene_unloading();
     World& world = engine_.world();
     world.unload_scene();
+    ++load_count_;
     active_.name = built.scene.name;
     active_.asset = target.asset;
     active_.index = target.index;

@@ -13,6 +13,7 @@
 ///      message is logged as an error and the current scene stays);
 ///   2. engine.notify_scene_unloading(); the world unloads the old scene (its objects get
 ///      on_disable and on_destroy; objects kept across loads and class-wide values stay);
+///      load_count() counts up;
 ///   3. the new roots join the world in file order, each waking its behaviours (awake,
 ///      on_enable) in hierarchy order; objects of later roots are not in the world yet while
 ///      an earlier root wakes, so look them up in `start` or hold a reference field;
@@ -89,6 +90,11 @@ public:
     int active_index() const { return active_.index; }
     /// The active scene's "settings" object as written in its file (null if it has none).
     const nlohmann::json& active_settings() const { return active_.settings; }
+    /// Scene switches carried out so far: 0 before the first, one more for each load or
+    /// reload that replaced the scene (a refused file counts nothing). It counts up before the
+    /// new scene's objects join the world, so their awake already reads the new number; what a
+    /// behaviour class reports once per scene it keeps against this number.
+    int load_count() const { return load_count_; }
 
     /// True when the program cannot go on (see above); fatal_message() says why.
     bool fatal_error() const { return !fatal_message_.empty(); }
@@ -133,6 +139,7 @@ private:
     std::vector<std::string> known_names_;  // scene names of build entries, learnt as they are read
     std::optional<Request> pending_;
     Active active_;
+    int load_count_ = 0;
     std::string fatal_message_;
 };
 

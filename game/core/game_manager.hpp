@@ -151,7 +151,9 @@ public:
     /// "Object pool [<first object's name>] size is not big enough !!!" and recycles its first.
     rg::GameObject* GetFreePoolObject(PoolObjectType type);
     /// Destroys the three bullet pools (bullets in flight too) and refills them with clones of
-    /// `bulletTemplate`, the dirt impact and the glass impact.
+    /// `bulletTemplate`, the dirt impact and the glass impact. Every clone is created here
+    /// (awake and on_enable run now, so a bullet's damage is scaled for the current wave) and
+    /// then switched off and parked; its `start` runs at its first hand-out.
     void BuildPoolBullets(const rg::GameObject& bulletTemplate);
 
     /// The weapon carousel found at the level start, or nullptr.
@@ -167,6 +169,9 @@ public:
 
 private:
     void build_blood_pools();
+    /// Appends `count` clones of `prototype` to `pool`: each is created active under the pool
+    /// holder (its creation step runs), given a PooledObject with `lifeSpan` seconds, then
+    /// switched off. Nothing without a prototype or a holder.
     void fill_pool(std::vector<rg::Ref<rg::GameObject>>& pool, const rg::GameObject* prototype, int count,
                    float lifeSpan);
     void set_mobile_only_objects();

@@ -24,14 +24,15 @@ void GameManager::fill_pool(std::vector<rg::Ref<rg::GameObject>>& pool, const rg
                             float lifeSpan) {
     if (!prototype || !poolHolder) return;
     for (int i = 0; i < count; ++i) {
-        // Cloned detached and switched off before it joins the world, so nothing of it runs
-        // (no particles playing on awake) until it is first handed out.
-        std::unique_ptr<rg::GameObject> tree = rg::clone_tree(*prototype);
-        tree->set_active(false);
-        auto& pooled = tree->add<PooledObject>();
+        // Created like any other clone: it joins the world switched on, so its creation step
+        // (awake, on_enable) runs now, while the pool is built; a bullet's damage is scaled for
+        // the wave of this moment, not of its first shot. Then it is switched off and waits
+        // under the holder; its start comes with its first hand-out.
+        rg::GameObject& clone = engine().world().adopt(rg::clone_tree(*prototype), poolHolder.get());
+        auto& pooled = clone.add<PooledObject>();
         pooled.lifeSpan = lifeSpan;
         pooled.poolHolder = poolHolder;
-        rg::GameObject& clone = engine().world().adopt(std::move(tree), poolHolder.get());
+        clone.set_active(false);
         pool.emplace_back(&clone);
     }
 }

@@ -43,7 +43,8 @@ constexpr float kArrivalAttackWait = 3.0f;
 // --- creation and first frame ---
 
 void ZombieAI::awake() {
-    if (rg::GameObject* countdown_template = CountdownTemplate(engine())) countdownPrefab = countdown_template;
+    if (rg::GameObject* countdown_template = CountdownTemplate(engine(), game_object()))
+        countdownPrefab = countdown_template;
     gm = GameManager::GetStaticGameManager(engine());
 }
 
@@ -159,6 +160,7 @@ rg::Routine ZombieAI::CrackBarrier(rg::Ref<Barrier> barrier) { return CrackBarri
 // --- type description ---
 
 void ZombieAI::describe(rg::TypeBuilder<ZombieAI>& t) {
+    t.requires_asset(kCountdownTemplate, "template");
     t.field("grownsAudio", &ZombieAI::grownsAudio).doc("the groaning source, stopped at death");
     t.field("zombieScream", &ZombieAI::zombieScream).doc("screamed while burning");
     t.field("zombieScreamEnd", &ZombieAI::zombieScreamEnd).doc("played once when a burning zombie dies");

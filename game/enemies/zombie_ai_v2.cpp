@@ -61,7 +61,8 @@ float distance_to_camera(const rg::Transform& t, const rg::Camera& camera) {
 
 void ZombieAIv2::awake() {
     rb = game_object().get<rg::RigidBody>();
-    if (rg::GameObject* countdown_template = CountdownTemplate(engine())) countdownPrefab = countdown_template;
+    if (rg::GameObject* countdown_template = CountdownTemplate(engine(), game_object()))
+        countdownPrefab = countdown_template;
 
     audioSource = game_object().get<rg::AudioSource>();
     if (audioSource) {
@@ -248,6 +249,7 @@ void ZombieAIv2::DrawEditorAid() {
 // --- type description ---
 
 void ZombieAIv2::describe(rg::TypeBuilder<ZombieAIv2>& t) {
+    t.requires_asset(kCountdownTemplate, "template");
     t.field("grownsAudio", &ZombieAIv2::grownsAudio).doc("groan played from creation");
     t.field("zombieDeathClips", &ZombieAIv2::zombieDeathClips).doc("death cries, one picked at random");
     t.field("attackAudio", &ZombieAIv2::attackAudio).doc("played once when the attack starts");

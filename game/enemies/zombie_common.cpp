@@ -1,5 +1,7 @@
 #include "game/enemies/zombie_common.hpp"
 
+#include <string>
+
 #include "engine/content/content_library.hpp"
 #include "engine/random/random.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -8,17 +10,21 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* kCountdownTemplateName = "Prefabs/Countdown";
-
-}  // namespace
-
-rg::GameObject* CountdownTemplate(rg::Engine& engine) {
+rg::GameObject* CountdownTemplate(rg::Engine& engine, const rg::GameObject& zombie) {
     auto* scenes = engine.system<rg::SceneManager>();
     if (!scenes) return nullptr;
-    rg::TemplateLookup lookup = scenes->content().get_template(kCountdownTemplateName);
-    return lookup.ok() ? lookup.root : nullptr;
+    rg::TemplateLookup lookup = scenes->content().get_template(kCountdownTemplate);
+    if (lookup.ok()) return lookup.root;
+
+    // Every zombie of a wave wakes with the same failure: one line per scene load says it all.
+    int& reported = engine.shared<CountdownTemplateReport>().reportedInLoad;
+    if (reported != scenes->load_count()) {
+        reported = scenes->load_count();
+        engine.log().error("Breach countdown template \"" + std::string(kCountdownTemplate) + "\" for zombie \"" +
+                           zombie.name() + "\" could not be loaded: " + lookup.error +
+                           "; no zombie of this scene shows a countdown or can end the level");
+    }
+    return nullptr;
 }
 
 rg::OffscreenIndicator* OffscreenIndicators(rg::Engine& engine) {

@@ -50,8 +50,22 @@ inline constexpr double kAttacksPlayerRestartDelay = 0.5;
 /// Seconds between a barrier's break and the zombie walking on.
 inline constexpr double kBarrierReleaseDelay = 0.1;
 
-/// The "Prefabs/Countdown" template's root, or nullptr without a scene manager or the template.
-rg::GameObject* CountdownTemplate(rg::Engine& engine);
+/// The breach countdown's template, loaded by this fixed name; both zombie types declare it as
+/// a required asset, so the content check proves it before play.
+inline constexpr const char* kCountdownTemplate = "Prefabs/Countdown";
+
+/// Once-per-scene memory of a countdown template that could not be had, kept as
+/// engine.shared<CountdownTemplateReport>().
+struct CountdownTemplateReport {
+    /// SceneManager::load_count() of the scene whose zombie last logged the error; -1 for none.
+    int reportedInLoad = -1;
+};
+
+/// The countdown template's root for `zombie`'s awake, or nullptr without a scene manager or
+/// when the template is missing or broken. Without it no countdown shows and a zombie can never
+/// end the level, so the first zombie of each scene load that meets the failure logs one error
+/// naming the template, the zombie and the reason; the rest of that scene stays quiet.
+rg::GameObject* CountdownTemplate(rg::Engine& engine, const rg::GameObject& zombie);
 
 /// The level manager's off-screen arrow manager, or nullptr.
 rg::OffscreenIndicator* OffscreenIndicators(rg::Engine& engine);

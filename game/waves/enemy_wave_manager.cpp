@@ -60,6 +60,11 @@ void EnemyWaveManager::show(const rg::Ref<rg::GameObject>& object, bool visible)
     if (object) object->set_active(visible);
 }
 
+int EnemyWaveManager::show_announcement() {
+    show(waveTextObj, true);
+    return ++announcementsShown;
+}
+
 void EnemyWaveManager::set_wave_text(const std::string& text) {
     // Announcements go to the log too, so a headless run shows the level's flow.
     if (!text.empty()) engine().log().info("Announcement: " + text);
@@ -147,9 +152,11 @@ rg::Routine EnemyWaveManager::PauseFire() {
     pauseFire = false;
 }
 
-rg::Routine EnemyWaveManager::HideWaveText(float seconds) {
+rg::Routine EnemyWaveManager::HideWaveText(float seconds, int announcement) {
     co_await wait(seconds);
-    show(waveTextObj, false);
+    // A wave killed quickly brings the next announcement before this one's time is up; that
+    // one (or "Mission Complete") has its own time and is not cut short.
+    if (announcement == announcementsShown) show(waveTextObj, false);
 }
 
 void EnemyWaveManager::place_wave() {
@@ -191,7 +198,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
     if (weaponController) {
         if (auto* carousel = weaponController->get_in_children<WeaponCarousel>(true)) carousel->ReloadGun();
     }
-    show(waveTextObj, true);
+    const int announcement = show_announcement();
 
     if (levelWaveDelay <= 0.0f) place_wave();
 
@@ -220,7 +227,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
 
     if (waits) co_await wait(kAfterAnnouncementWait);
 
-    start_routine("HideWaveText", HideWaveText(showTextTime));
+    start_routine("HideWaveText", HideWaveText(showTextTime, announcement));
     ++currentWaveIndex;
     engine().shared<EnemyWaveManager>().waveIndex = currentWaveIndex;
 }
@@ -229,7 +236,7 @@ rg::Routine EnemyWaveManager::CompleteMission() {
     co_await wait(kNoticeDelay);
     if (gameWinAudio) gameWinAudio->play();
     if (waveTextObj) {
-        waveTextObj->set_active(true);
+        show_announcement();
         set_wave_text("Mission Complete");
     }
     engine().shared<GameManager>().reloading = true;
@@ -296,13 +303,14 @@ void EnemyWaveManager::GenerateNextWave() {
 
 rg::Routine EnemyWaveManager::SurvivalAnnouncement() {
     start_fire_pause();
+    int announcement = announcementsShown;
     if (waveTextObj) {
-        waveTextObj->set_active(true);
+        announcement = show_announcement();
         set_wave_text("Wave " + std::to_string(storyWaveIndex + 1));
     }
     if (waveFX) waveFX->play();
     co_await wait(levelWaveDelay - 0.5f);
-    start_routine("HideWaveText", HideWaveText(showTextTime));
+    start_routine("HideWaveText", HideWaveText(showTextTime, announcement));
 }
 
 int EnemyWaveManager::pick_spawn_point() {

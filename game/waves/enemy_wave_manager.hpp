@@ -129,7 +129,9 @@ public:
     rg::Routine StorySequence();
     rg::Routine CompleteMission();
     rg::Routine PauseFire();
-    rg::Routine HideWaveText(float seconds);
+    /// The announcement hider: `seconds` later hides `waveTextObj`, unless a newer announcement
+    /// has been shown since `announcement` (the number show_announcement gave it).
+    rg::Routine HideWaveText(float seconds, int announcement);
     rg::Routine ShowNextWeaponProgress();
     rg::Routine SurvivalAnnouncement();
     rg::Routine SpawnSurvivalWave();
@@ -147,10 +149,16 @@ private:
     void place_wave();
     void set_wave_text(const std::string& text);
     void show(const rg::Ref<rg::GameObject>& object, bool visible);
+    /// Shows `waveTextObj` for a new announcement; returns that announcement's number.
+    int show_announcement();
     void start_fire_pause();
     /// A survival target: a random civilian (2 in 5) or the main camera's object.
     rg::GameObject* pick_survival_target();
     int pick_spawn_point();
+
+    /// Announcements shown so far in this scene (story waves, survival waves, "Mission
+    /// Complete"); each hider keeps the number of its own.
+    int announcementsShown = 0;
 };
 
 }  // namespace game

@@ -195,6 +195,36 @@ TEST_F(Scenes, ReloadLoadsTheActiveSceneAfresh) {
     EXPECT_THAT(trace(), ElementsAre("L1.on_destroy", "L1.awake", "L1.on_enable", "L1.start"));
 }
 
+/// Notes the scene manager's load count in its awake.
+class LoadCountProbe : public Behaviour {
+public:
+    void awake() override {
+        engine().shared<TraceLog>().lines.push_back(
+            "awake in load " + std::to_string(engine().system<SceneManager>()->load_count()));
+    }
+    static void describe(TypeBuilder<LoadCountProbe>&) {}
+};
+
+TEST_F(Scenes, EachSwitchCountsOnceBeforeTheNewSceneWakesAndARefusedOneNotAtAll) {
+    engine.types().add<LoadCountProbe>("LoadCountProbe");
+    folder.write("scenes/level1.json",
+                 R"({"scene": "Mission 1", "objects": [{"name": "L1", "components": [{"type": "LoadCountProbe"}]}]})");
+    EXPECT_EQ(scenes->load_count(), 0);
+    start_in(1);
+    EXPECT_EQ(scenes->load_count(), 1);
+    scenes->reload();
+    frame();
+    scenes->load(2);  // a broken file: refused
+    frame();
+    scenes->load(3);  // no file
+    frame();
+    EXPECT_EQ(scenes->load_count(), 2);
+    scenes->load(1);
+    frame();
+    EXPECT_EQ(scenes->load_count(), 3);
+    EXPECT_THAT(trace(), ElementsAre("awake in load 2", "awake in load 3"));
+}
+
 TEST_F(Scenes, AFailingSceneIsLoggedAndTheCurrentOneStays) {
     start_in(0);
     Ref<GameObject> menu_root(world.find("MenuRoot"));

@@ -6,7 +6,10 @@
 #include "core_fixture.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render_data/particle_system.hpp"
+#include "game/core/bullet.hpp"
 #include "game/core/pooled_object.hpp"
+#include "game/enemies/weapon_damage.hpp"
+#include "game/waves/enemy_wave_manager.hpp"
 
 namespace game::test {
 namespace {
@@ -172,6 +175,49 @@ TEST_F(Pools, SwitchingWeaponsRemovesBulletsInFlightAndBuildsTwentyOfTheNewTempl
         EXPECT_FLOAT_EQ(o->get<PooledObject>()->lifeSpan, 3.0f);
     }
 }
+
+/// A pool of bullets carrying 100 head and 60 body damage, built while the mission is at
+/// `built_in`; then the mission moves on to `fired_in` and one bullet is handed out.
+struct PoolWaveCase {
+    int built_in;
+    int fired_in;
+    float head;  // what both the parked and the fired bullet carry
+    float body;
+};
+
+class PooledBulletDamage : public Pools, public ::testing::WithParamInterface<PoolWaveCase> {};
+
+TEST_P(PooledBulletDamage, IsScaledForTheWaveInWhichThePoolWasBuilt) {
+    folder.write("Prefabs/TestRound.json", R"({"template": "TestRound", "root": {"name": "Round", "tag": "Weapon",
+        "components": [{"type": "RigidBody", "use_gravity": false}, {"type": "SphereCollider", "radius": 0.02},
+                       {"type": "Bullet"}, {"type": "WeaponDamage", "headDamage": 100, "bodyDamage": 60}]}})");
+    engine.shared<EnemyWaveManager>().waveIndex = GetParam().built_in;
+    manager()->BuildPoolBullets(bulletTemplate("Prefabs/TestRound"));
+    const rg::GameObject& prototype = bulletTemplate("Prefabs/TestRound");
+    EXPECT_FLOAT_EQ(prototype.get<WeaponDamage>()->headDamage, 100.0f) << "the template itself is never scaled";
+
+    rg::GameObject* parked_round = manager()->objectPool_Bullets.back().get();
+    ASSERT_TRUE(parked(parked_round));
+    EXPECT_NEAR(parked_round->get<WeaponDamage>()->headDamage, GetParam().head, 1e-3f) << "already scaled while parked";
+    EXPECT_NEAR(parked_round->get<WeaponDamage>()->bodyDamage, GetParam().body, 1e-3f);
+
+    engine.shared<EnemyWaveManager>().waveIndex = GetParam().fired_in;
+    run_for(1.0);
+    rg::GameObject* round = fire({0, 50, 0}, {1, 0, 0});
+    ASSERT_NE(round, nullptr);
+    frame();
+    EXPECT_NEAR(round->get<WeaponDamage>()->headDamage, GetParam().head, 1e-3f);
+    EXPECT_NEAR(round->get<WeaponDamage>()->bodyDamage, GetParam().body, 1e-3f);
+    EXPECT_TRUE(round->get<Bullet>()->rb) << "its creation step took the rigid body";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, PooledBulletDamage,
+                         ::testing::Values(PoolWaveCase{1, 4, 115, 69}, PoolWaveCase{2, 2, 115, 69},
+                                           PoolWaveCase{4, 4, 105, 63}, PoolWaveCase{5, 1, 105, 63}),
+                         [](const ::testing::TestParamInfo<PoolWaveCase>& param) {
+                             return "built_in_wave_" + std::to_string(param.param.built_in) + "_fired_in_wave_" +
+                                    std::to_string(param.param.fired_in);
+                         });
 
 }  // namespace
 }  // namespace game::test

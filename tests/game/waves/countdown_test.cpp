@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/render_data/mesh_renderer.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
@@ -91,6 +95,84 @@ TEST_F(Breach, AZombieKilledInTimeStopsTheRestart) {
     mission.world().find("BreacherA")->get<ZombieAIv2>()->Kill();
     mission.run_for(6.0);
     EXPECT_FALSE(mission.engine.shared<GameManager>().reloading);
+}
+
+/// The countdown template as a scene finds it, and which zombie wakes first.
+struct TemplateState {
+    const char* label;
+    bool remove;                // the file is gone
+    const char* replacement;    // else, when set, the file's new text
+    bool legacyFirst;           // an older-kind zombie stands in the scene from the start
+    const char* named;          // the zombie the error names, or nullptr for no error
+};
+
+class CountdownTemplateState : public ::testing::TestWithParam<TemplateState> {};
+
+/// Error lines naming the countdown template.
+std::vector<std::string> template_errors(const Mission& mission) {
+    std::vector<std::string> out;
+    for (const std::string& line : mission.engine.log().texts(rg::LogLevel::error))
+        if (line.find("\"Prefabs/Countdown\"") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+TEST_P(CountdownTemplateState, AMissingOrBrokenOneIsLoggedOnceASceneLoadNamingTheFirstZombie) {
+    const TemplateState& state = GetParam();
+    MissionPlan plan;  // every wave brings two zombies of the current kind
+    if (state.legacyFirst)
+        plan.extra_objects = json::array(
+            {{{"template", "Enemies/ZombieLegacy"}, {"name", "Old Crawler"}, {"position", {30, 0, 0}}}});
+    Mission mission(plan);
+    if (state.remove) std::filesystem::remove(mission.content.root() / "Prefabs/Countdown.json");
+    if (state.replacement) mission.content.write("Prefabs/Countdown.json", state.replacement);
+    mission.start();
+
+    // Three waves, six more zombies waking over some hundreds of frames.
+    auto play_three_waves = [&] {
+        for (int wave = 0; wave < 3; ++wave) {
+            ASSERT_TRUE(mission.run_until([&] { return mission.living_zombies().size() >= 2; }));
+            mission.run_for(3.0);
+            EXPECT_GE(mission.kill_all(), 2);
+        }
+        mission.run_for(2.0);
+    };
+    const std::size_t per_load = state.named ? 1 : 0;
+    play_three_waves();
+    std::vector<std::string> errors = template_errors(mission);
+    ASSERT_EQ(errors.size(), per_load) << mission.log_text();
+    if (state.named) {
+        EXPECT_NE(errors[0].find("zombie \"" + std::string(state.named) + "\""), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("content/Prefabs/Countdown.json"), std::string::npos) << "and where: " << errors[0];
+    }
+
+    mission.scenes().reload();
+    mission.step();
+    play_three_waves();
+    EXPECT_EQ(template_errors(mission).size(), 2 * per_load) << "once more for the new load\n" << mission.log_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breach, CountdownTemplateState,
+    ::testing::Values(
+        TemplateState{"shipped", false, nullptr, true, nullptr},
+        TemplateState{"missing", true, nullptr, true, "Old Crawler"},
+        TemplateState{"missing_current_kind_first", true, nullptr, false, "Zombie0"},
+        TemplateState{"not_json", false, "{\"template\": \"Countdown\", \"root\": ", true, "Old Crawler"},
+        TemplateState{"unknown_component", false,
+                      R"({"template": "Countdown", "root": {"name": "Countdown", "components": [{"type": "NoSuchThing"}]}})",
+                      false, "Zombie0"}),
+    [](const ::testing::TestParamInfo<TemplateState>& param) { return std::string(param.param.label); });
+
+TEST(BreachTemplate, BothZombieKindsDeclareTheCountdownTemplateForTheContentCheck) {
+    rg::Engine engine;
+    register_game_types(engine.types());
+    for (const char* kind : {"ZombieAI", "ZombieAIv2"}) {
+        const rg::TypeInfo* type = engine.types().find(kind);
+        ASSERT_NE(type, nullptr) << kind;
+        ASSERT_EQ(type->required_assets.size(), 1u) << kind;
+        EXPECT_EQ(type->required_assets[0].name, "Prefabs/Countdown") << kind;
+        EXPECT_EQ(type->required_assets[0].kind, "template") << kind;
+    }
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ using ::testing::ElementsAre;
 constexpr double kTolerance = 1.5 * kFrame;
 
 /// Plays every wave: kills the wave's zombies once its announcement has gone, and notes when
-/// each last kill happened. (A wave killed within 2.2 s of its announcement lets that
-/// announcement's hider blank the next one, so the player here takes a little longer.)
+/// each last kill happened.
 std::vector<double> play_all_waves(Mission& mission, int waves) {
     std::vector<double> last_kills;
     for (int w = 0; w < waves; ++w) {
@@ -61,6 +60,45 @@ TEST(MissionFlow, FreshSevenWaveMissionAnnouncesEachWaveCompletesAndLoadsTheNext
     ASSERT_TRUE(mission.run_until([&] { return mission.scenes().active_index() == 2; }, 10.0));
     EXPECT_NEAR(mission.now() - complete_at, 5.5, kTolerance);
     EXPECT_FALSE(mission.engine.prefs().has_key("checkpoint1"));
+}
+
+TEST(MissionFlow, AQuickKillLeavesTheNextAnnouncementItsFullTimeAndMissionCompleteStays) {
+    MissionPlan plan;
+    plan.waves = std::vector<WavePlan>(4);
+    Mission mission(plan);
+    mission.start();
+    auto appears = [&](const std::string& text) {
+        EXPECT_TRUE(mission.run_until([&] { return mission.announcement() == text; })) << text;
+        return mission.now();
+    };
+
+    appears("Wave 1 of 4");
+    ASSERT_TRUE(mission.run_until([&] { return mission.announcement().empty(); }));
+    mission.kill_all();
+
+    // Killed 1 s after its announcement: that announcement's hider is still waiting.
+    appears("Wave 2 of 4");
+    mission.run_for(1.0);
+    ASSERT_EQ(mission.kill_all(), 2);
+
+    const double third = appears("Wave 3 of 4");
+    ASSERT_TRUE(mission.run_until([&] { return mission.announcement() != "Wave 3 of 4"; }, 10.0));
+    EXPECT_NEAR(mission.now() - third, 1.2 + 3.0, kTolerance) << "on screen its full time, then hidden";
+    EXPECT_EQ(mission.announcement(), "");
+    mission.kill_all();
+
+    // The last wave killed half a second after "Final Wave": its hider falls after the notice.
+    appears("Final Wave");
+    mission.run_for(0.5);
+    ASSERT_EQ(mission.kill_all(), 2);
+    const double complete = appears("Mission Complete");
+    mission.run_for(5.0);
+    EXPECT_EQ(mission.announcement(), "Mission Complete") << "stays until the next scene loads";
+    EXPECT_EQ(mission.scenes().active_index(), 1);
+    EXPECT_TRUE(mission.run_until([&] { return mission.scenes().active_index() == 2; }, 2.0));
+    EXPECT_NEAR(mission.now() - complete, 5.5, kTolerance);
+    EXPECT_THAT(mission.texts_shown(),
+                ElementsAre("Wave 1 of 4", "Wave 2 of 4", "Wave 3 of 4", "Final Wave", "Mission Complete"));
 }
 
 TEST(MissionFlow, StoredCheckpointStartsAtThatWaveWithoutTheRadioMessage) {

@@ -136,5 +136,22 @@ TEST(Survival, TheAnnouncementNamesTheWaveAboutToSpawn) {
     EXPECT_EQ(mission.engine.shared<EnemyWaveManager>().waveIndex, 0) << "survival leaves the mission wave alone";
 }
 
+TEST(Survival, AWaveEndingBeforeItsAnnouncementIsHiddenLeavesTheNextOneItsFullTime) {
+    Mission mission(survival(1.0f));
+    mission.start();
+    // Wave 1 ends 3 s after "Wave 1" appeared, while that announcement's hider still waits.
+    auto step_killing = [&] {
+        mission.step();
+        for (rg::GameObject* z : fresh_spawns(mission)) z->get<ZombieAIv2>()->Kill();
+    };
+    while (mission.announcement() != "Wave 2" && mission.now() < 10.0) step_killing();
+    ASSERT_EQ(mission.announcement(), "Wave 2");
+    const double appeared = mission.now();
+    while (mission.announcement() == "Wave 2" && mission.now() < 20.0) step_killing();
+    // Hidden by its own hider: started levelWaveDelay - 0.5 s after it, running 3 s.
+    EXPECT_NEAR(mission.now() - appeared, 0.5 + 3.0, 3 * kFrame);
+    EXPECT_EQ(mission.announcement(), "");
+}
+
 }  // namespace
 }  // namespace game::test
