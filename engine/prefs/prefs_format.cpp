@@ -212,7 +212,7 @@ public:
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
 
 private:
     struct Frame {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -236,7 +237,9 @@ TEST_F(PrefsAtPath, RewrittenFileKeepsItsMode) {
     const fs::path target = folder() / "real.json";
     for (const fs::path& opened : {prefs_file(), folder() / "link.json"}) {
         for (const mode_t mode : {mode_t{0640}, mode_t{0604}, mode_t{0664}}) {
-            SCOPED_TRACE(opened.filename().string() + " mode " + std::to_string(mode));
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+            SCOPED_TRACE(opened.filename().string() + " mode " + octal);
             const fs::path file = opened == prefs_file() ? prefs_file() : target;
             write_text(file, saved_store);
             ASSERT_EQ(::chmod(file.c_str(), mode), 0);
