@@ -32,8 +32,10 @@ std::string json_string(std::string_view text) {
 }
 
 /// The parser builds the whole tree and our writer recurses into it, so refuse deep nesting
-/// before parsing rather than after.
-std::optional<std::string> check_nesting(std::string_view text) {
+/// before parsing rather than after. On the way, counts the colons outside strings: in valid
+/// JSON, the number of keys.
+std::optional<std::string> check_nesting(std::string_view text, std::size_t& keys) {
+    keys = 0;
     int depth = 0;
     bool in_string = false;
     bool escaped = false;
@@ -51,9 +53,19 @@ std::optional<std::string> check_nesting(std::string_view text) {
                        std::to_string(i);
         } else if (c == '}' || c == ']') {
             --depth;
+        } else if (c == ':') {
+            ++keys;
         }
     }
     return std::nullopt;
+}
+
+/// Members of all objects in a tree; fewer than the keys in its text when a key was repeated.
+std::size_t member_count(const json& value) {
+    std::size_t count = value.is_object() ? value.size() : 0;
+    if (value.is_structured())
+        for (const json& child : value) count += member_count(child);
+    return count;
 }
 
 bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
@@ -262,7 +274,8 @@ std::size_t PrefsDocument::unknown_entry_count() const {
 }
 
 PrefsParseResult parse_prefs_text(std::string_view text) {
-    if (auto too_deep = check_nesting(text)) return failure(std::move(*too_deep));
+    std::size_t keys_in_text = 0;
+    if (auto too_deep = check_nesting(text, keys_in_text)) return failure(std::move(*too_deep));
 
     json root;
     try {
@@ -298,8 +311,11 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
     }
     PrefsParseResult result;
     result.document = std::move(document);
-    DuplicateKeyScanner scanner(result);
-    json::sax_parse(text.begin(), text.end(), &scanner);
+    // Naming the repeated keys takes a second pass over the text, which most files do not need.
+    if (member_count(root) != keys_in_text) {
+        DuplicateKeyScanner scanner(result);
+        json::sax_parse(text.begin(), text.end(), &scanner);
+    }
     return result;
 }
 
