@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the preference file parser. Whatever parses must also survive being
-// written and read back unchanged, which is what the store does on every save.
+// written and read back unchanged, which is what the store does on every save; the text written
+// must name no key twice and be exactly as long as the store reckons it to be.
 
 #include "engine/prefs/prefs_format.hpp"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -35,7 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (parsed.error.empty()) std::abort();  // a refusal must say why
         return 0;
     }
-    const rg::PrefsParseResult again = rg::parse_prefs_text(rg::format_prefs_text(*parsed.document));
+    if (parsed.duplicate_keys.size() > parsed.duplicate_key_count) std::abort();
+    const std::string written = rg::format_prefs_text(*parsed.document);
+    const rg::PrefsParseResult again = rg::parse_prefs_text(written);
     if (!again.ok() || !same_document(*parsed.document, *again.document)) std::abort();
+    if (again.duplicate_key_count != 0) std::abort();
+
+    std::size_t reckoned = rg::formatted_frame_size(*parsed.document);
+    for (const auto& [key, entry] : parsed.document->values) reckoned += rg::formatted_entry_size(key, entry);
+    if (parsed.document->values.empty()) reckoned -= 2;
+    if (reckoned != written.size()) std::abort();
     return 0;
 }

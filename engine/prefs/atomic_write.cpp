@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rg {
@@ -63,6 +64,10 @@ std::optional<std::string> replace_file_atomically(const fs::path& file, std::st
     fs::create_directories(folder, ec);
     if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
 
+    // The file being replaced keeps its permission bits; a new one gets mkostemp's owner-only mode.
+    struct stat old_file {};
+    const bool keep_mode = ::lstat(file.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode);
+
     std::string temporary = (folder / (temporary_prefix(file) + std::to_string(::getpid()) + "-XXXXXX")).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return "cannot create a temporary file in " + folder.string() + ": " + system_reason(errno);
@@ -74,6 +79,7 @@ std::optional<std::string> replace_file_atomically(const fs::path& file, std::st
         return step + ": " + system_reason(error);
     };
     const std::string where = "a temporary file in " + folder.string();
+    if (keep_mode && ::fchmod(fd, old_file.st_mode & 07777) != 0) return fail("cannot set the mode of " + where);
     if (!write_all(fd, content)) return fail("cannot write " + where);
     if (::fsync(fd) != 0) return fail("cannot flush " + where);
     const int closed = ::close(fd);

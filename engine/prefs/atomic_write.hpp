@@ -16,7 +16,10 @@
 
 namespace rg {
 
-/// Makes `file` hold exactly `content`, creating missing parent folders. Returns nothing on
+/// Makes `file` hold exactly `content`, creating missing parent folders. A regular file that is
+/// replaced keeps its permission bits; a new file is readable and writable by its owner only.
+/// `file` itself is replaced: a symbolic link there becomes a regular file, so callers that write
+/// through links pass the link's target. Returns nothing on
 /// success, or why it failed: the step, the folder or file, and the system's reason. The message
 /// does not contain the random part of the temporary name, so the same fault gives the same text.
 /// On failure the old file is untouched and no temporary file is left.

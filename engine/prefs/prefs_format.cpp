@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace rg {
 
@@ -24,13 +27,15 @@ std::string shown(const json& value) {
     return text;
 }
 
-std::string quoted(std::string_view text) {
+std::string json_string(std::string_view text) {
     return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 /// The parser builds the whole tree and our writer recurses into it, so refuse deep nesting
-/// before parsing rather than after.
-std::optional<std::string> check_nesting(std::string_view text) {
+/// before parsing rather than after. On the way, counts the colons outside strings: in valid
+/// JSON, the number of keys.
+std::optional<std::string> check_nesting(std::string_view text, std::size_t& keys) {
+    keys = 0;
     int depth = 0;
     bool in_string = false;
     bool escaped = false;
@@ -48,9 +53,19 @@ std::optional<std::string> check_nesting(std::string_view text) {
                        std::to_string(i);
         } else if (c == '}' || c == ']') {
             --depth;
+        } else if (c == ':') {
+            ++keys;
         }
     }
     return std::nullopt;
+}
+
+/// Members of all objects in a tree; fewer than the keys in its text when a key was repeated.
+std::size_t member_count(const json& value) {
+    std::size_t count = value.is_object() ? value.size() : 0;
+    if (value.is_structured())
+        for (const json& child : value) count += member_count(child);
+    return count;
 }
 
 bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
@@ -77,7 +92,7 @@ struct EntryResult {
 };
 
 EntryResult entry_error(std::string_view key, std::string reason) {
-    return {std::nullopt, "entry " + quoted(key) + ": " + std::move(reason)};
+    return {std::nullopt, "entry " + json_string(key) + ": " + std::move(reason)};
 }
 
 EntryResult read_int(std::string_view key, const json& value) {
@@ -123,13 +138,17 @@ EntryResult read_entry(std::string_view key, const json& value) {
     return {UnknownPrefEntry{value.dump()}, {}};
 }
 
-PrefsParseResult failure(std::string reason) { return {std::nullopt, std::move(reason)}; }
+PrefsParseResult failure(std::string reason) {
+    PrefsParseResult result;
+    result.error = std::move(reason);
+    return result;
+}
 
 std::optional<std::string> read_header(const json& root, PrefsDocument& document) {
     const auto format = root.find("format");
     if (format == root.end()) return "missing \"format\"";
     if (!format->is_string() || format->get_ref<const std::string&>() != prefs_format_name)
-        return "\"format\" must be " + quoted(prefs_format_name) + ", got " + shown(*format);
+        return "\"format\" must be " + json_string(prefs_format_name) + ", got " + shown(*format);
 
     const auto version = root.find("version");
     if (version == root.end()) return "missing \"version\"";
@@ -144,6 +163,108 @@ std::optional<std::string> read_header(const json& root, PrefsDocument& document
     return std::nullopt;
 }
 
+/// An entry as it is written in "values".
+json entry_json(const PrefEntry& entry) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) return {{"int", v}};
+            else if constexpr (std::is_same_v<T, float>) return {{"float", float_to_json(v)}};
+            else if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
+            else {
+                json value = json::parse(v.json, nullptr, /*allow_exceptions=*/false);
+                assert(!value.is_discarded() && "unknown entries hold JSON text made by parse_prefs_text");
+                return value.is_discarded() ? json() : value;
+            }
+        },
+        entry);
+}
+
+/// The whole file's top-level object around the given "values".
+json root_json(const PrefsDocument& document, json values) {
+    json root = json::object();
+    for (const auto& [key, text] : document.unknown_members) {
+        assert(key != "format" && key != "version" && key != "values");
+        json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        assert(!value.is_discarded() && "unknown members hold JSON text made by parse_prefs_text");
+        root[key] = value.is_discarded() ? json() : std::move(value);
+    }
+    root["format"] = prefs_format_name;
+    root["version"] = document.version;
+    root["values"] = std::move(values);
+    return root;
+}
+
+std::string dump_file(const json& value) { return value.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
+
+/// Finds keys that appear more than once in one object. The parser keeps the last of them and
+/// says nothing, so this second pass over text already known to be valid JSON names them.
+class DuplicateKeyScanner {
+public:
+    explicit DuplicateKeyScanner(PrefsParseResult& result) : result_(result) {}
+
+    bool null() { return element(); }
+    bool boolean(bool) { return element(); }
+    bool number_integer(json::number_integer_t) { return element(); }
+    bool number_unsigned(json::number_unsigned_t) { return element(); }
+    bool number_float(json::number_float_t, const json::string_t&) { return element(); }
+    bool string(json::string_t&) { return element(); }
+    bool binary(json::binary_t&) { return element(); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(json::string_t& key) {
+        Frame& frame = frames_.back();
+        frame.last_key = key;
+        if (++frame.seen[key] == 2) {
+            ++result_.duplicate_key_count;
+            if (result_.duplicate_keys.size() < prefs_max_reported_duplicates)
+                result_.duplicate_keys.push_back({key, place()});
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+private:
+    struct Frame {
+        bool is_object = false;
+        std::string name;  ///< how the place names this object or array, e.g. `"values"` or `[2]`
+        std::string last_key;
+        std::size_t next_index = 0;
+        std::unordered_map<std::string, int> seen;
+    };
+
+    /// Counts the element that starts now if it sits in an array; returns its place in its parent.
+    std::size_t element_index() { return frames_.empty() || frames_.back().is_object ? 0 : frames_.back().next_index++; }
+    bool element() {
+        element_index();
+        return true;
+    }
+    bool open(bool is_object) {
+        const std::size_t index = element_index();
+        Frame frame;
+        frame.is_object = is_object;
+        if (!frames_.empty())
+            frame.name = frames_.back().is_object ? json_string(frames_.back().last_key) : "[" + std::to_string(index) + "]";
+        frames_.push_back(std::move(frame));
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+    /// Where the current object sits, e.g. `"values" > "Color"`; empty for the top level.
+    std::string place() const {
+        std::string text;
+        for (std::size_t i = 1; i < frames_.size(); ++i) text += (i > 1 ? " > " : "") + frames_[i].name;
+        return text;
+    }
+
+    PrefsParseResult& result_;
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 std::size_t PrefsDocument::unknown_entry_count() const {
@@ -153,7 +274,8 @@ std::size_t PrefsDocument::unknown_entry_count() const {
 }
 
 PrefsParseResult parse_prefs_text(std::string_view text) {
-    if (auto too_deep = check_nesting(text)) return failure(std::move(*too_deep));
+    std::size_t keys_in_text = 0;
+    if (auto too_deep = check_nesting(text, keys_in_text)) return failure(std::move(*too_deep));
 
     json root;
     try {
@@ -187,38 +309,38 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
     for (const auto& [key, value] : root.items()) {
         if (key != "format" && key != "version" && key != "values") document.unknown_members.emplace(key, value.dump());
     }
-    return {std::move(document), {}};
+    PrefsParseResult result;
+    result.document = std::move(document);
+    // Naming the repeated keys takes a second pass over the text, which most files do not need.
+    if (member_count(root) != keys_in_text) {
+        DuplicateKeyScanner scanner(result);
+        json::sax_parse(text.begin(), text.end(), &scanner);
+    }
+    return result;
 }
 
 std::string format_prefs_text(const PrefsDocument& document) {
-    const auto raw = [](const std::string& text) {
-        json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        assert(!value.is_discarded() && "unknown entries hold JSON text made by parse_prefs_text");
-        return value.is_discarded() ? json() : value;
-    };
-
     json values = json::object();
-    for (const auto& [key, entry] : document.values) {
-        values[key] = std::visit(
-            [&](const auto& v) -> json {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>) return {{"int", v}};
-                else if constexpr (std::is_same_v<T, float>) return {{"float", float_to_json(v)}};
-                else if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
-                else return raw(v.json);
-            },
-            entry);
-    }
+    for (const auto& [key, entry] : document.values) values[key] = entry_json(entry);
+    return dump_file(root_json(document, std::move(values)));
+}
 
-    json root = json::object();
-    for (const auto& [key, text] : document.unknown_members) {
-        assert(key != "format" && key != "version" && key != "values");
-        root[key] = raw(text);
-    }
-    root["format"] = prefs_format_name;
-    root["version"] = document.version;
-    root["values"] = std::move(values);
-    return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+std::string prefs_quoted(std::string_view text) { return json_string(text); }
+
+std::size_t formatted_entry_size(std::string_view key, const PrefEntry& entry) {
+    // The entry sits at the third level, so each line break inside its value is followed by
+    // four more spaces than when the value is written on its own.
+    constexpr std::size_t entry_indent = 4;
+    const std::string value = dump_file(entry_json(entry));
+    const auto breaks = static_cast<std::size_t>(std::count(value.begin(), value.end(), '\n')) - 1;  // dump_file adds one
+    // `    "key": <value>` and the `,\n` that separates it from the next entry.
+    return entry_indent + json_string(key).size() + 2 + (value.size() - 1) + breaks * entry_indent + 2;
+}
+
+std::size_t formatted_frame_size(const PrefsDocument& document) {
+    // An empty "values" is written as `{}`; a full one as `{\n` ... `\n  }`, whose last entry
+    // has no separator: 2 + 1 + 2 + 1 - 2 bytes beside the entries, 2 more than `{}`.
+    return dump_file(root_json(document, json::object())).size() + 2;
 }
 
 }  // namespace rg

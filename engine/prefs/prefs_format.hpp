@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace rg {
 
@@ -40,6 +41,8 @@ inline constexpr std::string_view prefs_format_name = "rearguard-prefs";
 inline constexpr int prefs_format_version = 1;
 /// Deepest nesting of arrays and objects accepted in a file (ours needs 3).
 inline constexpr int prefs_max_nesting = 64;
+/// Most duplicate keys `parse_prefs_text` describes one by one; the rest are only counted.
+inline constexpr std::size_t prefs_max_reported_duplicates = 10;
 
 /// An entry this build cannot read, kept as compact JSON text so it can be written back.
 struct UnknownPrefEntry {
@@ -63,18 +66,33 @@ struct PrefsDocument {
     std::size_t unknown_entry_count() const;
 };
 
+/// A key found more than once in one object of the text. The last of its values is the one read.
+struct PrefsDuplicateKey {
+    std::string key;
+    /// The object holding it, as the keys leading there, quoted as JSON and joined by " > "
+    /// (array elements as `[index]`), e.g. `"values"`; empty for the top-level object.
+    std::string place;
+    friend bool operator==(const PrefsDuplicateKey&, const PrefsDuplicateKey&) = default;
+};
+
 /// What `parse_prefs_text` gives back: a document, or the reason the text is not one.
 struct PrefsParseResult {
     std::optional<PrefsDocument> document;
     /// Empty when `document` is set; otherwise names the place and what is wrong, e.g.
     /// `entry "lastGunIndex": "int" must be a whole number, got 2.5`.
     std::string error;
+    /// With a document: the first `prefs_max_reported_duplicates` keys that appear more than once
+    /// in one object, in the order of their second appearance, each named once.
+    std::vector<PrefsDuplicateKey> duplicate_keys;
+    /// With a document: how many keys appear more than once in one object, all of them counted.
+    std::size_t duplicate_key_count = 0;
 
     bool ok() const { return document.has_value(); }
 };
 
 /// Reads the text of a preference file. Never throws and never crashes on any input; text that
-/// is not valid UTF-8 JSON of the shape above gives an error.
+/// is not valid UTF-8 JSON of the shape above gives an error. A key repeated within one object is
+/// not an error: the last of its values counts, as it always has, and the result names the key.
 PrefsParseResult parse_prefs_text(std::string_view text);
 
 /// Writes a document as human-readable JSON (two-space indent, sorted keys, final newline).
@@ -82,5 +100,20 @@ PrefsParseResult parse_prefs_text(std::string_view text);
 /// back as the quiet NaN). Keys and strings that are not valid UTF-8 have the bad bytes replaced
 /// by U+FFFD, so they do come back changed.
 std::string format_prefs_text(const PrefsDocument& document);
+
+/// `text` as a JSON string, quoted and escaped the way the file writes keys (control characters
+/// as escapes, bytes that are not UTF-8 as U+FFFD), so a key named in a log line stays one line.
+std::string prefs_quoted(std::string_view text);
+
+/// The size of `format_prefs_text`'s text without writing it, in two parts, so a store can keep
+/// the size up to date entry by entry. For a document whose "values" holds at least one entry,
+/// `format_prefs_text(document).size()` is `formatted_frame_size(document)` plus the
+/// `formatted_entry_size` of every entry; with no entry it is 2 bytes less.
+///
+/// Bytes one entry of "values" takes, with its separator. Costs time in the entry's size only.
+std::size_t formatted_entry_size(std::string_view key, const PrefEntry& entry);
+/// Bytes of everything but the entries: the header, the unknown top-level members and the braces
+/// of a "values" that holds entries. Costs time in the size of the unknown members.
+std::size_t formatted_frame_size(const PrefsDocument& document);
 
 }  // namespace rg

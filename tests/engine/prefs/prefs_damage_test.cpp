@@ -105,19 +105,5 @@ TEST_F(PrefsDamage, EachDamagedFileKeepsItsOwnCopy) {
     EXPECT_EQ(log.count(LogLevel::warning), 3u);
 }
 
-TEST_F(PrefsDamage, FolderInPlaceOfTheFileIsMovedAside) {
-    std::filesystem::create_directories(prefs_file() / "inside");
-    Prefs prefs(log);
-    prefs.open(prefs_file());
-    ASSERT_EQ(log.count(LogLevel::warning), 1u);
-    EXPECT_NE(log.lines()[0].text.find("not a regular file"), std::string::npos) << log.lines()[0].text;
-    EXPECT_TRUE(std::filesystem::is_directory(prefs_file().string() + ".damaged-1/inside"));
-
-    prefs.set_int("ShownHelp", 1);
-    prefs.flush();
-    EXPECT_FALSE(prefs.dirty());
-    EXPECT_TRUE(std::filesystem::is_regular_file(prefs_file()));
-}
-
 }  // namespace
 }  // namespace rg

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace rg {
 namespace {
@@ -59,6 +60,34 @@ TEST(PrefsFormat, HumanEditedNumbersAreAccepted) {
     EXPECT_EQ(std::get<float>(parsed.document->values.at("Sensitivity")), 25.0f);
     EXPECT_EQ(std::get<float>(parsed.document->values.at("big")), -3e38f);
     EXPECT_EQ(std::get<int>(parsed.document->values.at("QualitySetting")), std::numeric_limits<int>::min());
+}
+
+// The store keeps the file's size up to date entry by entry to hold it within its limit, so the
+// pieces must add up to the text exactly, whatever the entries hold.
+TEST(PrefsFormat, FrameAndEntrySizesAddUpToTheWrittenText) {
+    const PrefsParseResult newer = parse_prefs_text(R"({"format": "rearguard-prefs", "version": 9,
+        "cloud": {"account": "x", "list": [1, [2, {}], {"deep": [[]]}]}, "empty": {},
+        "values": {"Color": {"rgb": [1, 2, {"a": [3, {"b": null}]}]}, "Odd": 17, "Blank": {}}})");
+    ASSERT_TRUE(newer.ok()) << newer.error;
+
+    std::vector<PrefsDocument> documents(3, PrefsDocument{});
+    documents[0].values.emplace("lastGunIndex", 3);
+    documents[0].values.emplace("Sensitivity", 0.1f);
+    documents[0].values.emplace("inf", std::numeric_limits<float>::infinity());
+    documents[0].values.emplace("tiny", 1e-45f);
+    documents[0].values.emplace("escapes \" \\ \n \x01", std::string("\t \xc3\xa9 \xff \x7f \0", 10));
+    documents[1].values.emplace("\xfe\xff", std::string(1000, 'x'));
+    documents[2] = *newer.document;
+    documents[2].values.emplace("min", std::numeric_limits<int>::min());
+    for (const PrefsDocument& document : documents) {
+        std::size_t size = formatted_frame_size(document);
+        for (const auto& [key, entry] : document.values) size += formatted_entry_size(key, entry);
+        EXPECT_EQ(size, format_prefs_text(document).size()) << format_prefs_text(document);
+
+        PrefsDocument empty = document;
+        empty.values.clear();
+        EXPECT_EQ(formatted_frame_size(empty) - 2, format_prefs_text(empty).size());
+    }
 }
 
 }  // namespace
