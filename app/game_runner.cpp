@@ -42,6 +42,14 @@ std::filesystem::path find_content(const Options& options) {
     return "content";
 }
 
+/// True if `content` is a folder; otherwise says so on `err`.
+bool content_folder_is_there(const std::filesystem::path& content, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(content, ec)) return true;
+    err << "rearguard: content folder not found: " << content.string() << " (use --content DIR)\n";
+    return false;
+}
+
 /// A scene given as a whole number is a build index; anything else is a name.
 bool parse_scene_index(const std::string& text, int& index) {
     if (text.empty() || text.size() > 6) return false;
@@ -73,11 +81,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (options.check_content) {
         const std::filesystem::path content = find_content(options);
-        std::error_code ec;
-        if (!std::filesystem::is_directory(content, ec)) {
-            err << "rearguard: content folder not found: " << content.string() << " (use --content DIR)\n";
-            return 1;
-        }
+        if (!content_folder_is_there(content, err)) return 1;
         return run_content_check(content, out);
     }
     // The script is read first: a file it cannot use stops the run before anything opens.
@@ -110,12 +114,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
 
-    std::filesystem::path content = find_content(options);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        err << "rearguard: content folder not found: " << content.string() << " (use --content DIR)\n";
-        return 1;
-    }
+    const std::filesystem::path content = find_content(options);
+    if (!content_folder_is_there(content, err)) return 1;
 
     Engine engine;
     engine.log().set_sink([&out](const LogLine& line) {
