@@ -1,7 +1,13 @@
 #include "app/command_line.hpp"
 
+#include "engine/input/input_script.hpp"
+
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace rg::app {
 
@@ -18,6 +24,19 @@ bool parse_int(const std::string& text, Int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+/// A limit as the user would type it: "100000", "0.001".
+template <class Number>
+std::string number_text(Number value) {
+    std::array<char, 64> buffer{};
+    std::to_chars_result written{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    } else {
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    }
+    return std::string(buffer.data(), written.ec == std::errc() ? written.ptr : buffer.data());
 }
 
 /// "1280x720" with each side 16 to 8192.
@@ -41,6 +60,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         result.error = std::move(message);
         return result;
     };
+    std::string first_run_option;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -60,6 +80,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             return true;
         };
         auto needs = [&](const std::string& what) { return arg + " needs " + what; };
+        // Options that only shape a run of the game, which a content check does not make.
+        const bool run_only = arg != "--headless" && arg != "--help" && arg != "-h" && arg != "--version" &&
+                              arg != "--check-content" && arg != "--content";
+        if (run_only && first_run_option.empty()) first_run_option = arg;
 
         if (arg == "--headless") {
             o.headless = true;
@@ -69,19 +93,25 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             o.version = true;
         } else if (arg == "--scene") {
             if (!take_value(o.scene) || o.scene.empty()) return fail(needs("a build index or a scene name"));
+        } else if (arg == "--check-content") {
+            o.check_content = true;
         } else if (arg == "--seconds") {
             std::string v;
             double s = 0;
-            if (!take_value(v) || !parse_double(v, s) || s < 0) return fail(needs("a number of seconds >= 0"));
+            if (!take_value(v) || !parse_double(v, s) || s < 0 || s > max_seconds)
+                return fail(needs("a number of seconds from 0 to " + number_text(max_seconds)));
             o.seconds = s;
         } else if (arg == "--frames") {
             std::string v;
             long n = 0;
-            if (!take_value(v) || !parse_int(v, n) || n < 0) return fail(needs("a whole number of frames >= 0"));
+            if (!take_value(v) || !parse_int(v, n) || n < 0 || n > max_frames)
+                return fail(needs("a whole number of frames from 0 to " + number_text(max_frames)));
             o.frames = n;
         } else if (arg == "--seed") {
             std::string v;
-            if (!take_value(v) || !parse_int(v, o.seed)) return fail(needs("a whole number >= 0"));
+            if (!take_value(v) || !parse_int(v, o.seed))
+                return fail(needs("a whole number from 0 to " +
+                                  number_text(std::numeric_limits<std::uint64_t>::max())));
         } else if (arg == "--prefs") {
             if (!take_value(o.prefs) || o.prefs.empty()) return fail(needs("a file path"));
         } else if (arg == "--input") {
@@ -90,8 +120,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.content) || o.content.empty()) return fail(needs("a folder path"));
         } else if (arg == "--frame-time") {
             std::string v;
-            if (!take_value(v) || !parse_double(v, o.frame_time) || o.frame_time <= 0 || o.frame_time > 1)
-                return fail(needs("seconds between 0 and 1, e.g. 0.016667"));
+            if (!take_value(v) || !parse_double(v, o.frame_time) || o.frame_time < min_frame_time ||
+                o.frame_time > max_frame_time)
+                return fail(needs("seconds from " + number_text(min_frame_time) + " to " +
+                                  number_text(max_frame_time) + ", e.g. 0.016667"));
         } else if (arg == "--screenshot") {
             if (!take_value(o.screenshot) || o.screenshot.empty()) return fail(needs("a PNG file path"));
         } else if (arg == "--size") {
@@ -104,6 +136,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             return fail("unknown option " + args[i] + " (see --help)");
         }
     }
+    if (o.check_content && !first_run_option.empty())
+        return fail("--check-content runs no game: leave out " + first_run_option);
     if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs rendering: leave out --headless");
     if (o.headless && o.gles) return fail("--gles needs rendering: leave out --headless");
@@ -111,6 +145,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string usage_text() {
+    const std::string seconds = "0 to " + number_text(max_seconds);
+    const std::string frames = "0 to " + number_text(max_frames);
+    const std::string frame_time = number_text(min_frame_time) + " to " + number_text(max_frame_time);
+    const std::string input_cap = number_text(InputScript::max_file_bytes >> 20) + " MiB";
     return "Usage: rearguard [options]\n"
            "\n"
            "  --headless           run without a window or sound; the log goes to standard output\n"
@@ -120,14 +158,18 @@ std::string usage_text() {
            "  --gles               use an OpenGL ES 3.0 context instead of OpenGL 3.3 core\n"
            "  --scene N|NAME       start in build index N (0 menu, 1-3 missions, 4 survival) or a\n"
            "                       scene by name (\"Game Win\"); default 0\n"
-           "  --seconds S          stop after S seconds of unscaled time\n"
-           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of unscaled time (" + seconds + ")\n"
+           "  --frames N           stop after N frames (" + frames + ")\n"
            "  --frame-time T       fixed frame time of headless and screenshot runs in seconds\n"
-           "                       (default 1/60)\n"
+           "                       (" + frame_time + ", default 1/60)\n"
            "  --seed K             seed of the game's random numbers (default 1)\n"
            "  --prefs PATH         preference file (default: the user's data folder)\n"
            "  --input FILE         play scripted input from a JSON file instead of the devices\n"
+           "                       (a regular file of at most " + input_cap + ")\n"
            "  --content DIR        content folder (default: found next to the program)\n"
+           "  --check-content      load every scene of the build list and everything it names,\n"
+           "                       print each problem, and exit (1 if there is any); takes only\n"
+           "                       --content\n"
            "  --version            print the version\n"
            "  --help               print this text\n"
            "\n"

@@ -8,13 +8,28 @@
 
 namespace rg::app {
 
+/// Limits of the numeric options, checked when the command line is read. With them a headless
+/// run is at most `max_frames` frames whichever way its length is given (seconds / frame time).
+/// --seconds: [Limit: 0 to 100000] seconds (about 28 hours).
+inline constexpr double max_seconds = 100'000.0;
+/// --frames: [Limit: 0 to 100 000 000] frames (about 19 days at 60 frames per second).
+inline constexpr long max_frames = 100'000'000;
+/// --frame-time: [Limit: 0.001 to 1] seconds.
+inline constexpr double min_frame_time = 0.001;
+inline constexpr double max_frame_time = 1.0;
+
 struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
+    /// Load every scene of the build list and what it names, report each problem, and exit
+    /// (no window, no sound, no frames).
+    bool check_content = false;
     /// Scene to start in: a build index ("2") or a scene name ("Game Win"); empty = index 0.
     std::string scene;
+    /// Length of the run in seconds of unscaled time [Limit: 0 to max_seconds].
     std::optional<double> seconds;
+    /// Length of the run in frames [Limit: 0 to max_frames].
     std::optional<long> frames;
     std::uint64_t seed = 1;
     /// Preference file; empty = the user's data folder.
@@ -23,7 +38,8 @@ struct Options {
     std::string input;
     /// Content folder; empty = the one found next to the program or in the source tree.
     std::string content;
-    /// Fixed frame time of headless and screenshot runs, in seconds.
+    /// Fixed frame time of headless and screenshot runs, in seconds [Limit: min_frame_time to
+    /// max_frame_time].
     double frame_time = 1.0 / 60.0;
     /// PNG file to write the last rendered frame to; empty = none. Such a run renders at the
     /// fixed frame time (deterministic) and stops after --frames (default 1).
@@ -41,8 +57,9 @@ struct ParseResult {
     std::string error;
 };
 
-/// Reads the arguments after the program name. Unknown options, missing or malformed values
-/// and contradictory choices are errors with a message that names the option.
+/// Reads the arguments after the program name. Unknown options, missing, malformed or
+/// out-of-range values and contradictory choices are errors with a message that names the
+/// option (and, for numbers, the range it takes); the program then exits with status 2.
 ParseResult parse_command_line(const std::vector<std::string>& args);
 
 /// The text printed for --help.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "app/background_pause.hpp"
+#include "app/content_check.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/engine_services.hpp"
@@ -40,6 +42,14 @@ std::filesystem::path find_content(const Options& options) {
     return "content";
 }
 
+/// True if `content` is a folder; otherwise says so on `err`.
+bool content_folder_is_there(const std::filesystem::path& content, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(content, ec)) return true;
+    err << "rearguard: content folder not found: " << content.string() << " (use --content DIR)\n";
+    return false;
+}
+
 /// A scene given as a whole number is a build index; anything else is a name.
 bool parse_scene_index(const std::string& text, int& index) {
     if (text.empty() || text.size() > 6) return false;
@@ -49,10 +59,11 @@ bool parse_scene_index(const std::string& text, int& index) {
     return true;
 }
 
-long frames_to_run(const Options& options, bool screenshot) {
+/// The command line's limits keep this at most max_frames (seconds / frame time included).
+std::int64_t frames_to_run(const Options& options, bool screenshot) {
     if (options.frames) return *options.frames;
     if (options.seconds && (options.headless || screenshot))
-        return static_cast<long>(std::ceil(*options.seconds / options.frame_time - 1e-9));
+        return static_cast<std::int64_t>(std::ceil(*options.seconds / options.frame_time - 1e-9));
     if (screenshot) return 1;
     return -1;  // until something asks to quit (or the clock passes --seconds)
 }
@@ -68,7 +79,22 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         out << version_text << "\n";
         return 0;
     }
-    // The window comes first: without a display the run stops before any content loads.
+    if (options.check_content) {
+        const std::filesystem::path content = find_content(options);
+        if (!content_folder_is_there(content, err)) return 1;
+        return run_content_check(content, out);
+    }
+    // The script is read first: a file it cannot use stops the run before anything opens.
+    std::optional<InputScript> script;
+    if (!options.input.empty()) {
+        InputScriptResult loaded = InputScript::load(options.input);
+        if (!loaded) {
+            err << "rearguard: --input " << loaded.error << "\n";
+            return 1;
+        }
+        script = std::move(loaded.script);
+    }
+    // The window comes next: without a display the run stops before any content loads.
     const bool screenshot = !options.screenshot.empty();
     std::unique_ptr<RenderWindow> window;
     if (!options.headless) {
@@ -88,12 +114,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
 
-    std::filesystem::path content = find_content(options);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        err << "rearguard: content folder not found: " << content.string() << " (use --content DIR)\n";
-        return 1;
-    }
+    const std::filesystem::path content = find_content(options);
+    if (!content_folder_is_there(content, err)) return 1;
 
     Engine engine;
     engine.log().set_sink([&out](const LogLine& line) {
@@ -123,14 +145,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     game::register_game_types(engine.types());
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
-    std::optional<InputScript> script;
-    if (!options.input.empty()) {
-        InputScriptResult loaded = InputScript::load(options.input);
-        if (!loaded) {
-            err << "rearguard: " << loaded.error << "\n";
-            return 1;
-        }
-        script = std::move(loaded.script);
+    if (script) {
         engine.set_input_feed([&](Input& input) { script->feed(input, engine.time().unscaled_time()); });
     }
     BackgroundPause pause(engine);
@@ -155,8 +170,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
     // Headless and screenshot runs use the fixed frame time; the window uses the clock.
     const bool fixed_time = !window || screenshot;
-    const long frames = frames_to_run(options, screenshot);
-    long ran = 0;
+    const std::int64_t frames = frames_to_run(options, screenshot);
+    std::int64_t ran = 0;
     auto last = std::chrono::steady_clock::now();
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
         if (window && script) events->pump(nullptr);  // keep the window alive under scripted input

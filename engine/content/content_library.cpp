@@ -1,5 +1,6 @@
 #include "engine/content/content_library.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/content/content_text.hpp"
@@ -114,5 +115,13 @@ TemplateBuild ContentLibrary::load_template_text(std::string_view text, std::str
 }
 
 bool ContentLibrary::has_template(std::string_view name) const { return templates_.count(std::string(name)) > 0; }
+
+std::vector<std::string> ContentLibrary::template_names() const {
+    std::vector<std::string> names;
+    names.reserve(templates_.size());
+    for (const auto& [name, root] : templates_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace rg

@@ -121,6 +121,9 @@ public:
     /// True if the template of asset `name` is loaded and kept.
     bool has_template(std::string_view name) const;
     std::size_t template_count() const { return templates_.size(); }
+    /// Asset names of the kept templates, sorted: what the loads so far have read, for a content
+    /// check that walks every template a scene named.
+    std::vector<std::string> template_names() const;
 
 private:
     Engine& engine_;

@@ -32,9 +32,12 @@
 ///
 /// A bad file gives one message "<file>: <place>: <reason>", where the place is the JSON
 /// pointer of the bad value (e.g. "/events/3/key") or, for text that is not JSON, its line and
-/// column. Parsing never throws and never crashes.
+/// column and the JSON reader's reason ("line 2, column 24: syntax error while parsing value -
+/// unexpected ','; ..."); a number too large for a double is placed at its first character.
+/// Parsing never throws and never crashes.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,7 +57,16 @@ class InputScript {
 public:
     /// Reads a script from text; `file_name` only names the file in messages.
     static InputScriptResult parse(std::string_view text, std::string_view file_name);
-    /// Reads a script from a file; a file that cannot be read is an error naming it.
+    /// Largest script file `load` reads: 8 MiB, some hundred thousand events (a script of a
+    /// ten-hour run with several events a second fits).
+    static constexpr std::uintmax_t max_file_bytes = std::uintmax_t{8} << 20;
+
+    /// Reads a script from a file. Only a regular file (or a link to one) of at most
+    /// `max_file_bytes` is opened; anything else is refused unopened, so a named pipe or a
+    /// device cannot stall or flood the reader. Every refusal is one message naming the file
+    /// and what is wrong: "<file>: is a folder, not a regular file", "<file>: cannot be read:
+    /// no such file", "<file>: is 9000000 bytes, more than the 8388608 bytes (8 MiB) an input
+    /// script may have", or a message of `parse`.
     static InputScriptResult load(const std::filesystem::path& path);
 
     /// Plays into `input` every event with t <= `now` (seconds) not played yet, in file order,

@@ -1,6 +1,6 @@
 // Reading an input script: JSON text to a checked list of timed actions. The format is written
-// down in input_script.hpp; every message here names the file, the JSON pointer of the bad value
-// and what is wrong with it.
+// down in input_script.hpp; every message here names the file, the place (the JSON pointer of
+// the bad value, or a line and column for text that is not JSON) and what is wrong.
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -89,10 +90,9 @@ std::string format_number(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-// Line and column (both from 1) of the byte nlohmann reports: the 1-based index of the last
-// character it read, which may be one past the end.
-std::string text_place(std::string_view text, std::size_t byte) {
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+// Line and column (both from 1) of byte `offset` (from 0) of `text`.
+std::string text_place(std::string_view text, std::size_t offset) {
+    const std::size_t end = std::min(offset, text.size());
     std::size_t line = 1;
     std::size_t line_start = 0;
     for (std::size_t i = 0; i < end; ++i) {
@@ -103,6 +103,89 @@ std::string text_place(std::string_view text, std::size_t byte) {
     }
     const std::size_t column = end - line_start + 1;
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The reason in a JSON library message, without its "[json.exception...] parse error at line
+// L, column C: " prefix (the place is given our way) and without the "last read" bytes, which
+// may be anything the file holds.
+std::string reason_of(const std::string& what) {
+    std::string reason = what;
+    if (reason.rfind("[json.exception.", 0) == 0) {
+        const std::size_t close = reason.find("] ");
+        if (close != std::string::npos) {
+            reason.erase(0, close + 2);
+        }
+    }
+    if (reason.rfind("parse error", 0) == 0) {
+        const std::size_t colon = reason.find(": ");
+        if (colon != std::string::npos) {
+            reason.erase(0, colon + 2);
+        }
+    }
+    const std::string last_read = "; last read: '";
+    const std::size_t last = reason.find(last_read);
+    if (last != std::string::npos) {
+        const std::string expected = "'; expected ";
+        const std::size_t wanted = reason.rfind(expected);
+        reason = reason.substr(0, last) +
+                 (wanted != std::string::npos && wanted > last
+                      ? "; expected " + reason.substr(wanted + expected.size())
+                      : std::string());
+    }
+    for (char& c : reason) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
+            c = '?';
+        }
+    }
+    return reason;
+}
+
+// Finds where and why text is not JSON. The DOM parser's errors do not all carry a place (a
+// number too large for a double comes without one), so text it refused is read again by this
+// reader, which builds nothing and stops at the first error with its byte position.
+class SyntaxErrorFinder final : public nlohmann::json_sax<json> {
+public:
+    std::optional<std::size_t> offset;  // from 0: the first byte of the bad token
+    std::string reason;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+
+    bool parse_error(std::size_t position, const std::string& last_token,
+                     const nlohmann::detail::exception& error) override {
+        // `position` counts the bytes read, the bad one included. A syntax error is placed at
+        // the byte the reader stopped on, a number out of range at its first digit.
+        const std::size_t after = position == 0 ? 0 : position - 1;
+        const bool whole_token = error.id == 406;  // number overflow
+        offset = whole_token && last_token.size() <= position ? position - last_token.size() : after;
+        reason = reason_of(error.what());
+        return false;
+    }
+};
+
+// "<line, column>: <reason>" for text the DOM parser refused.
+std::string syntax_error(std::string_view text) {
+    SyntaxErrorFinder finder;
+    try {
+        json::sax_parse(text.data(), text.data() + text.size(), &finder, json::input_format_t::json,
+                        /*strict=*/true, /*ignore_comments=*/true);
+    } catch (const std::exception& error) {
+        finder.reason = reason_of(error.what());
+    }
+    if (!finder.offset) {
+        return finder.reason.empty() ? "not valid JSON" : finder.reason;
+    }
+    return text_place(text, *finder.offset) + ": " + finder.reason;
 }
 
 class EventReader {
@@ -372,12 +455,8 @@ InputScriptResult InputScript::parse(std::string_view text, std::string_view fil
     try {
         root = json::parse(text.data(), text.data() + text.size(), nullptr,
                            /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& error) {
-        return {std::nullopt, file + ": " + text_place(text, error.byte) + ": not valid JSON"};
-    } catch (const json::out_of_range&) {
-        return {std::nullopt, file + ": not valid JSON: a number is too large"};
     } catch (const json::exception&) {
-        return {std::nullopt, file + ": not valid JSON"};
+        return {std::nullopt, file + ": " + syntax_error(text)};
     }
     try {
         return {InputScriptParser::read(root), {}};

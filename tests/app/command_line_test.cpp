@@ -50,14 +50,14 @@ struct BadLine {
 
 TEST(CommandLine, RefusesBadLinesNamingTheOption) {
     const BadLine cases[] = {
-        {{"--frames"}, "--frames needs a whole number of frames >= 0"},
-        {{"--frames", "-3"}, "--frames needs a whole number of frames >= 0"},
-        {{"--frames", "12x"}, "--frames needs a whole number of frames >= 0"},
-        {{"--seconds", "nan"}, "--seconds needs a number of seconds >= 0"},
-        {{"--seconds=inf"}, "--seconds needs a number of seconds >= 0"},
-        {{"--seed", "-1"}, "--seed needs a whole number >= 0"},
+        {{"--frames"}, "--frames needs a whole number of frames from 0 to 100000000"},
+        {{"--frames", "-3"}, "--frames needs a whole number of frames from 0 to 100000000"},
+        {{"--frames", "12x"}, "--frames needs a whole number of frames from 0 to 100000000"},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 100000"},
+        {{"--seconds=inf"}, "--seconds needs a number of seconds from 0 to 100000"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615"},
         {{"--scene", ""}, "--scene needs a build index or a scene name"},
-        {{"--frame-time", "0"}, "--frame-time needs seconds between 0 and 1, e.g. 0.016667"},
+        {{"--frame-time", "0"}, "--frame-time needs seconds from 0.001 to 1, e.g. 0.016667"},
         {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
         {{"--fly"}, "unknown option --fly (see --help)"},
         {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
@@ -66,8 +66,55 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--screenshot"}, "--screenshot needs a PNG file path"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs rendering: leave out --headless"},
         {{"--headless", "--gles"}, "--gles needs rendering: leave out --headless"},
+        {{"--check-content", "--scene", "1"}, "--check-content runs no game: leave out --scene"},
+        {{"--frames", "3", "--check-content"}, "--check-content runs no game: leave out --frames"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_command_line(c.args).error, c.error) << c.args[0];
+}
+
+// Past these a run's frame count overflowed and the run never ended.
+TEST(CommandLine, NumbersBeyondTheirLimitsAreRefusedNamingTheOptionAndTheLimit) {
+    const BadLine cases[] = {
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds from 0 to 100000"},
+        {{"--seconds", "100000.5"}, "--seconds needs a number of seconds from 0 to 100000"},
+        {{"--seconds", "1e400"}, "--seconds needs a number of seconds from 0 to 100000"},
+        {{"--frames", "100000001"}, "--frames needs a whole number of frames from 0 to 100000000"},
+        {{"--frames", "99999999999999999999999"}, "--frames needs a whole number of frames from 0 to 100000000"},
+        {{"--frame-time", "1e-300"}, "--frame-time needs seconds from 0.001 to 1, e.g. 0.016667"},
+        {{"--frame-time", "0.000999"}, "--frame-time needs seconds from 0.001 to 1, e.g. 0.016667"},
+        {{"--frame-time", "1.01"}, "--frame-time needs seconds from 0.001 to 1, e.g. 0.016667"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_command_line(c.args).error, c.error) << c.args[1];
+}
+
+TEST(CommandLine, NumbersAtTheirLimitsAreTaken) {
+    ParseResult most = parse_command_line({"--seconds", "100000", "--frame-time", "0.001", "--seed", "18446744073709551615"});
+    ASSERT_EQ(most.error, "");
+    EXPECT_EQ(*most.options.seconds, max_seconds);
+    EXPECT_EQ(most.options.frame_time, min_frame_time);
+    EXPECT_EQ(most.options.seed, 18446744073709551615u);
+    ParseResult frames = parse_command_line({"--frames", "100000000", "--frame-time", "1"});
+    ASSERT_EQ(frames.error, "");
+    EXPECT_EQ(*frames.options.frames, max_frames);
+    EXPECT_EQ(frames.options.frame_time, max_frame_time);
+    // The longest run by seconds is no longer than the longest by frames.
+    EXPECT_LE(max_seconds / min_frame_time, static_cast<double>(max_frames));
+}
+
+TEST(CommandLine, TheContentCheckTakesAContentFolder) {
+    ParseResult r = parse_command_line({"--check-content", "--content", "mods/content"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.check_content);
+    EXPECT_EQ(r.options.content, "mods/content");
+    EXPECT_FALSE(parse_command_line({}).options.check_content);
+}
+
+TEST(CommandLine, TheHelpStatesTheLimits) {
+    const std::string help = usage_text();
+    for (const char* limit : {"(0 to 100000)", "(0 to 100000000)", "(0.001 to 1, default 1/60)", "at most 8 MiB",
+                              "--check-content"})
+        EXPECT_NE(help.find(limit), std::string::npos) << limit;
 }
 
 }  // namespace

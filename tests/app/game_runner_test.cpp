@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <cstdlib>
@@ -68,6 +69,29 @@ TEST_F(GameRunner, RunsThatCannotStartSayWhyAndFail) {
     Outcome bad_scene = run({"--headless", "--scene", "Nowhere", "--frames", "2"});
     EXPECT_EQ(bad_scene.status, 1);
     EXPECT_NE(bad_scene.err.find("scene \"Nowhere\" could not be loaded"), std::string::npos) << bad_scene.err;
+}
+
+TEST_F(GameRunner, AnInputThatIsNotARegularFileIsRefusedUnopenedNamingTheFlagAndWhatIsThere) {
+    std::filesystem::create_directories(scratch / "scripts");
+    ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        std::string what;
+    };
+    // The pipe comes last: opened, it would wait for a writer for ever.
+    const Case cases[] = {
+        {scratch / "scripts", "is a folder, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {scratch / "pipe", "is a named pipe (FIFO), not a regular file"},
+    };
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(c.path)) continue;
+        SCOPED_TRACE(c.path.string());
+        Outcome r = run({"--headless", "--frames", "1", "--input", c.path.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "rearguard: --input " + c.path.string() + ": " + c.what + "\n");
+        EXPECT_EQ(r.out, "") << "nothing starts";
+    }
 }
 
 /// Sets an environment variable for one test and puts the old value back.

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -60,11 +64,16 @@ struct BrokenScript {
 
 TEST(InputScriptParse, ABrokenScriptGivesOneMessageNamingFilePlaceAndReason) {
     const BrokenScript cases[] = {
-        // not JSON
-        {R"()", "bad.json: line 1, column 1: not valid JSON"},
-        {"{\"events\": [\n  {\"t\": 1, \"tap\": \"r\"},,\n]}", "bad.json: line 2, column 24: not valid JSON"},
-        {R"({"events": []} trailing)", "bad.json: line 1, column 18: not valid JSON"},
-        {events(R"({"t": 1e999, "quit": true})"), "bad.json: not valid JSON: a number is too large"},
+        // not JSON: the place is a line and column, the reason the JSON reader's
+        {R"()", "bad.json: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"{\"events\": [\n  {\"t\": 1, \"tap\": \"r\"},,\n]}", "bad.json: line 2, column 24: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"},
+        {R"({"events": []} trailing)", "bad.json: line 1, column 18: syntax error while parsing value - invalid literal; expected end of input"},
+        {"{\"events\": [{\"t\": 1, \"tap\": \"r\x01\"}]}", "bad.json: line 1, column 31: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001"},
+        {"{\"events\": [{\"t\": 1, \"key\": \"r\", \"down\": tru}]}", "bad.json: line 1, column 45: syntax error while parsing value - invalid literal"},
+        // a number too large for a double: placed at its first digit
+        {events(R"({"t": 1e999, "quit": true})"), "bad.json: line 1, column 19: number overflow parsing '1e999'"},
+        {"{\"events\": [\n  {\"t\": 0, \"quit\": true},\n  {\"t\": 1, \"move\": [3, -2e400]}\n]}",
+         "bad.json: line 3, column 24: number overflow parsing '-2e400'"},
         // top level
         {R"([])", R"(bad.json: the top level must be an object with an "events" array)"},
         {R"({})", R"(bad.json: the top level must be an object with an "events" array)"},
@@ -130,7 +139,81 @@ TEST(InputScriptParse, LoadingAFileThatIsNotThereNamesIt) {
         std::filesystem::temp_directory_path() / "rearguard-no-such-input-script.json";
     const InputScriptResult result = InputScript::load(missing);
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.error, missing.string() + ": cannot be read");
+    EXPECT_EQ(result.error, missing.string() + ": cannot be read: no such file");
+}
+
+// A scratch folder for files a test makes, removed with the test.
+struct ScriptFiles : ::testing::Test {
+    std::filesystem::path folder;
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("rg_input_script_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    }
+};
+
+TEST_F(ScriptFiles, OnlyARegularFileIsOpenedAndAnythingElseIsNamedForWhatItIs) {
+    std::filesystem::create_directories(folder / "scripts");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(folder / "scripts", folder / "link_to_folder");
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    // The named pipe comes last: read as a file, it would wait for a writer for ever.
+    const Case cases[] = {
+        {folder / "scripts", "is a folder, not a regular file"},
+        {folder / "link_to_folder", "is a folder, not a regular file"},
+        {"/dev/null", "is a character device, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {folder / "pipe", "is a named pipe (FIFO), not a regular file"},
+    };
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(c.path)) continue;  // a system without that device
+        SCOPED_TRACE(c.path.string());
+        const InputScriptResult result = InputScript::load(c.path);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, c.path.string() + ": " + c.reason);
+    }
+}
+
+TEST_F(ScriptFiles, AFileOrALinkToOneIsRead) {
+    const auto file = write("run.json", R"({"events": [{"t": 1, "quit": true}]})");
+    std::filesystem::create_symlink(file, folder / "link.json");
+    for (const auto& path : {file, folder / "link.json"}) {
+        const InputScriptResult result = InputScript::load(path);
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(result.script->event_count(), 1u);
+    }
+}
+
+TEST_F(ScriptFiles, AFileUpToTheSizeCapIsReadAndOneByteMoreIsRefusedUnread) {
+    const std::string script = R"({"events": [{"t": 1, "quit": true}]})";
+    const std::string at_cap(InputScript::max_file_bytes - script.size(), ' ');
+    const InputScriptResult fits = InputScript::load(write("fits.json", script + at_cap));
+    ASSERT_TRUE(fits) << fits.error;
+    EXPECT_EQ(fits.script->event_count(), 1u);
+
+    // Sparse: the size is all it takes to refuse the file.
+    const auto big = write("big.json", script);
+    std::filesystem::resize_file(big, InputScript::max_file_bytes + 1);
+    const InputScriptResult refused = InputScript::load(big);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, big.string() + ": is 8388609 bytes, more than the 8388608 bytes (8 MiB) an input script may have");
+}
+
+TEST_F(ScriptFiles, ASyntaxErrorInAFileNamesTheFileTheLineAndTheReason) {
+    const auto file = write("typo.json", "{\"events\": [\n  {\"t\": 1 \"tap\": \"r\"}\n]}");
+    EXPECT_EQ(InputScript::load(file).error,
+              file.string() + ": line 2, column 15: syntax error while parsing object - unexpected string literal; expected '}'");
 }
 
 }  // namespace
