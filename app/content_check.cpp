@@ -34,27 +34,6 @@ struct Use {
     std::string place() const { return file + ": object \"" + object + "\": " + type; }
 };
 
-/// A report line stays one line whatever names the content holds.
-std::string one_line(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string count_of(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -89,7 +68,7 @@ public:
         report_.clips = animation_.clip_count();
         report_.sounds = sounds_.size();
         report_.mixers = mixer_names_.size();
-        for (std::string& problem : report_.problems) problem = one_line(problem);
+        for (std::string& problem : report_.problems) problem = escape_control_characters(problem);
         return std::move(report_);
     }
 
