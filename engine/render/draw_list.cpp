@@ -23,20 +23,24 @@ namespace {
 constexpr float glow_of_highlight = 0.35f;
 constexpr float intact_glass_alpha = 0.35f;
 constexpr float cracked_glass_alpha = 0.6f;
+constexpr float shard_glass_alpha = 0.5f;
 constexpr const char* cracks_texture = "builtin:cracks";
 constexpr Color glass_tint{0.75f, 0.88f, 0.95f, 0.45f};
 
 glm::vec4 to_vec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-/// How a renderer is drawn this frame, after highlighter and glass adjustments.
-struct Look {
-    Material material;
-    bool skip = false;
+/// A renderer that is part of a breakable pane.
+struct GlassLook {
+    GlassState state = GlassState::intact;
+    /// For the pane's own renderers: the pane's box in the world, drawn instead of the object's
+    /// transform, so the glass is seen where it stops rays.
+    bool fitted = false;
+    glm::mat4 box_model{1.0f};
 };
 
 struct Adjustments {
     std::unordered_map<const MeshRenderer*, Color> tints;
-    std::unordered_map<const MeshRenderer*, GlassState> glass;
+    std::unordered_map<const MeshRenderer*, GlassLook> glass;
 };
 
 Adjustments gather_adjustments(World& world, DrawList& out, const ViewInfo& view);
@@ -98,18 +102,27 @@ Material glass_material() {
     return m;
 }
 
-/// Shards as spawned by BreakableGlass: scene roots named "<pane> Shard <n>", sized as its
-/// grid divides the pane.
-void add_shards(World& world, const BreakableGlass& glass, DrawList& out, const ViewInfo& view) {
+/// The world matrix of a unit box stretched over the pane's box.
+glm::mat4 pane_box_model(const BreakableGlass& glass) {
+    BreakableGlass::Box box = glass.pane_box();
+    glm::mat4 model = glass.transform().local_to_world();
+    model[3] = model * glm::vec4(box.centre, 1.0f);
+    model[0] *= box.size.x;
+    model[1] *= box.size.y;
+    model[2] *= box.size.z;
+    return model;
+}
+
+/// Shards as spawned by BreakableGlass: scene roots named "<pane> Shard <n>", each a thin piece
+/// of the glass's shard_size(), tinted as the pane's own renderer (or plain glass).
+void add_shards(World& world, const BreakableGlass& glass, const MeshRenderer* own, DrawList& out,
+                const ViewInfo& view) {
+    glm::vec3 size = glass.shard_size();
+    if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) return;
     const std::string prefix = glass.game_object().name() + " Shard ";
-    glm::vec3 scale = glass.transform().lossy_scale();
-    int count = std::max(glass.shard_count, 1);
-    int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
-    int rows = (count + columns - 1) / columns;
-    glm::vec3 size{std::max(std::fabs(scale.x) / columns, 0.02f), std::max(std::fabs(scale.y) / rows, 0.02f),
-                   std::max(std::fabs(scale.z), 0.01f)};
     Material m = glass_material();
-    m.colour.a = cracked_glass_alpha;
+    if (own) m.colour = {own->material.colour.r, own->material.colour.g, own->material.colour.b, 1.0f};
+    m.colour.a = shard_glass_alpha;
     for (std::size_t i = 0; i < world.root_count(); ++i) {
         GameObject& root = world.root(i);
         if (!root.active_in_hierarchy() || root.destroy_pending()) continue;
@@ -131,14 +144,18 @@ Adjustments gather_adjustments(World& world, DrawList& out, const ViewInfo& view
     }
     for (BreakableGlass* g : world.find_objects_of_type<BreakableGlass>()) {
         if (!g->is_active_and_enabled()) continue;
-        auto renderers = g->game_object().get_all_in_children<MeshRenderer>();
-        for (MeshRenderer* r : renderers) adjust.glass[r] = g->state();
+        const MeshRenderer* own = g->game_object().get<MeshRenderer>();
+        glm::mat4 box_model = pane_box_model(*g);
+        for (MeshRenderer* r : g->game_object().get_all_in_children<MeshRenderer>()) {
+            bool fitted = &r->game_object() == &g->game_object();
+            adjust.glass[r] = GlassLook{g->state(), fitted, box_model};
+        }
         if (g->state() == GlassState::shattered) {
-            add_shards(world, *g, out, view);
-        } else if (renderers.empty()) {
+            add_shards(world, *g, own, out, view);
+        } else if (!own) {
             Material m = glass_material();
             apply_glass(m, g->state());
-            add_mesh(out, out.transparent, PrimitiveMesh::box, m, g->transform().local_to_world(), false, view);
+            add_mesh(out, out.transparent, PrimitiveMesh::box, m, box_model, false, view);
         }
     }
     return adjust;
@@ -157,9 +174,12 @@ void gather_meshes(World& world, const ViewInfo& view, DrawList& out) {
             continue;
         }
         Material m = r->material;
+        glm::mat4 drawn = model;
         if (glass != adjust.glass.end()) {
-            if (glass->second == GlassState::shattered) continue;
-            apply_glass(m, glass->second);
+            const GlassLook& look = glass->second;
+            if (look.state == GlassState::shattered) continue;
+            apply_glass(m, look.state);
+            if (look.fitted) drawn = look.box_model;
             cast = false;
         }
         if (tint != adjust.tints.end()) {
@@ -168,7 +188,7 @@ void gather_meshes(World& world, const ViewInfo& view, DrawList& out) {
             float glow = glow_of_highlight * t.a;
             m.emissive = {m.emissive.r + t.r * glow, m.emissive.g + t.g * glow, m.emissive.b + t.b * glow, 1.0f};
         }
-        add_renderer_draw(out, r->mesh, m, model, cast, r->receive_shadows, view);
+        add_renderer_draw(out, r->mesh, m, drawn, cast, r->receive_shadows, view);
     }
     for (MeshBatch& batch : out.transparent) {
         auto distance = [&](const MeshInstance& i) { return glm::length(glm::vec3(i.model[3]) - view.position); };

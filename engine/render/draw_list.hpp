@@ -12,10 +12,14 @@
 /// Adjustments made here, not in the data:
 ///  - Highlighter: an object whose highlighter is flashing has every renderer of its subtree
 ///    tinted: colour × tint, plus the tint × 0.35 × its alpha as glow.
-///  - BreakableGlass: intact panes draw alpha-blended (alpha at most 0.35); cracked panes add
-///    the "builtin:cracks" pattern at alpha 0.6; shattered panes are not drawn, and their
-///    shards (the "<pane name> Shard N" roots) are drawn as small glass boxes. A pane with no
-///    MeshRenderer of its own is drawn as a unit box at its transform.
+///  - BreakableGlass: every renderer of the pane's object and below it is glass: intact, it
+///    draws alpha-blended (alpha at most 0.35) and casts no shadow; cracked, it adds the
+///    "builtin:cracks" pattern at alpha 0.6; shattered, it is not drawn (so a frame belongs
+///    beside the pane, not under it). The renderer on the pane's own object is stretched over
+///    the pane's box (BreakableGlass::pane_box(): its BoxCollider), so the glass is seen where
+///    it stops shots; a pane with no MeshRenderer of its own is drawn as that box in plain glass.
+///    Its shards (the "<pane name> Shard N" roots) are drawn as thin boxes of the glass's
+///    shard_size(), in the pane's own colour at alpha 0.5.
 ///  - Particles: each system draws ceil(count × particle density) of its particles, taken
 ///    evenly, as camera-facing squares batched by (blend, texture).
 ///  - Trails become camera-facing ribbons, two triangles per segment, all in one list.

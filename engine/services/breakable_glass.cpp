@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/object/game_object.hpp"
@@ -18,6 +21,25 @@ namespace {
 
 // Shards thinner or narrower than this would tunnel and jitter in the simulation.
 constexpr float min_shard_extent = 0.02f;
+
+// Each shard's roll in the pane's plane, taken in turn, as a share of the largest roll at which
+// rolled neighbours still clear each other (see max_shard_roll).
+constexpr float shard_roll_shares[] = {-0.6f, 0.3f, 0.7f, -0.25f, 0.5f, -0.7f, 0.15f};
+
+/// Radians: a piece filling `shard_fill` of a `width` × `height` cell, rolled this far or less,
+/// stays inside its cell.
+float max_shard_roll(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) return 0.0f;
+    float room = (1.0f - BreakableGlass::shard_fill) / BreakableGlass::shard_fill * std::min(width / height, height / width);
+    return std::asin(std::min(room, 1.0f));
+}
+
+/// A slow tumble (radians per second, in the shard's frame) that differs from shard to shard,
+/// so the pieces turn apart as they fall instead of dropping as one sheet.
+glm::vec3 shard_tumble(int i) {
+    float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+    return {sign * (1.0f + 0.5f * static_cast<float>(i % 3)), 0.6f * (static_cast<float>(i % 4) - 1.5f), 0.0f};
+}
 
 }  // namespace
 
@@ -47,17 +69,16 @@ void BreakableGlass::raise(const std::vector<Listener>& listeners) {
     for (auto& listener : copy) listener();
 }
 
+BreakableGlass::Box BreakableGlass::pane_box() const {
+    if (const auto* box = game_object().get<BoxCollider>()) return {box->center(), box->size()};
+    return {};
+}
+
 void BreakableGlass::shatter(glm::vec3 point, glm::vec3 force) {
     state_ = GlassState::shattered;
-    // The pane's extent is read before its colliders go: the box collider's if it has one.
-    glm::vec3 centre(0.0f);
-    glm::vec3 size(1.0f);
-    if (auto* box = game_object().get<BoxCollider>()) {
-        centre = box->center();
-        size = box->size();
-    }
+    Box box = pane_box();  // read before the colliders go
     remove_colliders();
-    spawn_shards(centre, size, point, force);
+    spawn_shards(box, point, force);
     raise(shattered_listeners_);
 }
 
@@ -69,7 +90,7 @@ void BreakableGlass::remove_colliders() {
     }
 }
 
-void BreakableGlass::spawn_shards(glm::vec3 centre, glm::vec3 size, glm::vec3 point, glm::vec3 force) {
+void BreakableGlass::spawn_shards(const Box& box, glm::vec3 point, glm::vec3 force) {
     World* world = game_object().world();
     if (!world || shard_count <= 0) return;
     bool with_physics = engine().system<PhysicsWorld>() != nullptr;
@@ -77,24 +98,28 @@ void BreakableGlass::spawn_shards(glm::vec3 centre, glm::vec3 size, glm::vec3 po
     glm::vec3 scale = transform().lossy_scale();
     int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(shard_count)))));
     int rows = (shard_count + columns - 1) / columns;
-    glm::vec3 shard_size{std::max(std::fabs(size.x * scale.x) / columns, min_shard_extent),
-                         std::max(std::fabs(size.y * scale.y) / rows, min_shard_extent),
-                         std::max(std::fabs(size.z * scale.z), min_shard_extent)};
+    glm::vec2 cell{std::fabs(box.size.x * scale.x) / columns, std::fabs(box.size.y * scale.y) / rows};
+    shard_size_ = {std::max(cell.x * shard_fill, min_shard_extent), std::max(cell.y * shard_fill, min_shard_extent),
+                   std::max(std::fabs(box.size.z * scale.z), min_shard_extent)};
+    float roll_limit = max_shard_roll(cell.x, cell.y);
     float push = glm::length(force);
     glm::vec3 push_direction = push > 0.0f ? force / push : glm::vec3(0.0f);
 
     for (int i = 0; i < shard_count; ++i) {
         int column = i % columns;
         int row = i / columns;
-        glm::vec3 local = centre + glm::vec3(size.x * ((column + 0.5f) / columns - 0.5f),
-                                             size.y * ((row + 0.5f) / rows - 0.5f), 0.0f);
+        glm::vec3 local = box.centre + glm::vec3(box.size.x * ((column + 0.5f) / columns - 0.5f),
+                                                 box.size.y * ((row + 0.5f) / rows - 0.5f), 0.0f);
         GameObject& shard = world->create(game_object().name() + " Shard " + std::to_string(i));
         shard.set_layer(shard_layer);
-        shard.transform().set_position_and_rotation(transform().transform_point(local), transform().rotation());
+        float share = shard_roll_shares[static_cast<std::size_t>(i) % std::size(shard_roll_shares)];
+        glm::quat roll = glm::angleAxis(share * roll_limit, glm::vec3(0.0f, 0.0f, 1.0f));
+        shard.transform().set_position_and_rotation(transform().transform_point(local), transform().rotation() * roll);
         if (with_physics) {
-            shard.add<BoxCollider>().set_size(shard_size);
+            shard.add<BoxCollider>().set_size(shard_size_);
             auto& body = shard.add<RigidBody>();
             body.set_mass(shard_mass);
+            body.set_angular_velocity(shard.transform().rotation() * shard_tumble(i));
             if (push > 0.0f) {
                 glm::vec3 away = shard.transform().position() - point;
                 float distance = glm::length(away);

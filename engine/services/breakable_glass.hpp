@@ -8,13 +8,18 @@
 /// Shattering, all within request_break:
 ///  - every collider on the pane's object (and below it) is disabled at once (ray casts and bodies pass
 ///    through from that moment) and destroyed at the end of the frame;
-///  - `shard_count` shard objects are made as scene roots, laid out in a grid over the pane
-///    (the extent of the pane's BoxCollider if it has one, else its scale), on `shard_layer`;
-///    with a PhysicsWorld each gets a BoxCollider and a RigidBody of `shard_mass` and an
-///    impulse of |force| newton-seconds pointing away from `point`, bent toward the force's
-///    direction (no force: they just fall); without one they are plain objects;
+///  - `shard_count` shard objects are made as scene roots named "<pane name> Shard <n>", one per
+///    cell of a grid over the pane's box (pane_box()), on `shard_layer`. Each piece is as thin as
+///    the pane and fills `shard_fill` of its cell, so the pieces never rest on one another and
+///    the grid falls apart at once; each is rolled a few degrees in the pane's plane, so the
+///    pieces read as broken glass rather than tiles. All share one size, shard_size();
+///  - with a PhysicsWorld each gets a BoxCollider of that size and a RigidBody of `shard_mass`,
+///    a slight tumble, and an impulse of |force| newton-seconds pointing away from `point`,
+///    bent toward the force's direction (no force: they just fall); without one they are plain
+///    objects;
 ///  - each shard is destroyed `shard_lifetime` seconds (scaled) later.
-/// The pane object itself stays (the renderer draws it by state(): cracks, or nothing).
+/// The pane object itself stays (the renderer draws it by state(): cracks, or nothing; the
+/// shards as thin see-through pieces of shard_size()).
 /// Bullet-proof glass is simply glass on layer 10 ("Glass"); nothing here treats it apart.
 
 #include <functional>
@@ -55,7 +60,22 @@ public:
     /// Layer of the shards (0 to 31), so bullets and the player can be kept from hitting them.
     int shard_layer = 0;
 
+    /// Share of its grid cell a shard fills along the pane, so neighbours start apart.
+    static constexpr float shard_fill = 0.8f;
+
     GlassState state() const { return state_; }
+
+    /// The pane's box in its own frame, before scaling (metres): its BoxCollider's centre and
+    /// size when it has one, else a unit box at its origin. This is what is drawn, what stops
+    /// rays until the pane shatters, and what the shards are cut from.
+    struct Box {
+        glm::vec3 centre{0.0f};
+        glm::vec3 size{1.0f};
+    };
+    Box pane_box() const;
+    /// Size in metres (along the pane, up it, through it) of every shard of the shatter;
+    /// zero before the pane has shattered or when it made no shards.
+    glm::vec3 shard_size() const { return shard_size_; }
 
     /// A hit at the pane's centre with no push.
     void request_break();
@@ -76,13 +96,13 @@ public:
 private:
     void shatter(glm::vec3 point, glm::vec3 force);
     void remove_colliders();
-    /// `centre` and `size`: the pane's box in its own frame, before scaling.
-    void spawn_shards(glm::vec3 centre, glm::vec3 size, glm::vec3 point, glm::vec3 force);
+    void spawn_shards(const Box& box, glm::vec3 point, glm::vec3 force);
     static void raise(const std::vector<Listener>& listeners);
 
     std::vector<Listener> cracked_listeners_;
     std::vector<Listener> shattered_listeners_;
     GlassState state_ = GlassState::intact;
+    glm::vec3 shard_size_{0.0f};
 };
 
 }  // namespace rg

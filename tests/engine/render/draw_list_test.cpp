@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/services/breakable_glass.hpp"
@@ -134,6 +137,89 @@ TEST_F(DrawListTest, GlassDrawsSeeThroughThenCrackedThenOnlyItsShards) {
     ASSERT_EQ(list.transparent.size(), 1u);
     EXPECT_EQ(list.transparent[0].instances.size(), 4u) << "four shards, no pane";
     EXPECT_TRUE(list.transparent[0].texture.empty());
+}
+
+/// The sizes a world matrix stretches a unit mesh to, along its own axes.
+glm::vec3 drawn_size(const glm::mat4& model) {
+    return {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))};
+}
+
+/// A barrier's glass as levels build it: a 4 x 2.6 m pane, 5 cm thick, whose size is its box
+/// collider (the object is not scaled), with a solid frame post beside it.
+struct BarrierGlass {
+    BreakableGlass* glass = nullptr;
+    MeshRenderer* post = nullptr;
+};
+
+BarrierGlass barrier_glass(World& world, bool own_renderer) {
+    GameObject& root = world.create("Barrier");
+    root.transform().set_position({0, 0, 6});
+    GameObject& pane = world.create("Pane", &root);
+    pane.transform().set_local_position({0, 1.3f, 0});
+    BoxCollider& box = pane.add<BoxCollider>();
+    box.set_size({4, 2.6f, 0.05f});
+    box.set_center({0, 0.1f, 0});
+    BarrierGlass out;
+    out.glass = &pane.add<BreakableGlass>();
+    out.glass->crack_first = true;
+    out.glass->shard_count = 12;
+    if (own_renderer) {
+        MeshRenderer& r = pane.add<MeshRenderer>();
+        r.material.colour = {0.66f, 0.85f, 0.94f, 0.38f};
+        r.material.blend = BlendMode::alpha;
+    }
+    GameObject& post = world.create("Frame Left", &root);
+    post.transform().set_local_position({-2.05f, 1.3f, 0});
+    post.transform().set_local_scale({0.1f, 2.6f, 0.12f});
+    out.post = &post.add<MeshRenderer>();
+    return out;
+}
+
+TEST_F(DrawListTest, APaneIsDrawnOverItsBoxColliderWhileItsFrameStaysSolid) {
+    for (bool own_renderer : {true, false}) {
+        SCOPED_TRACE(own_renderer ? "the pane's own renderer" : "no renderer of its own");
+        world.clear();
+        BarrierGlass barrier = barrier_glass(world, own_renderer);
+        for (int request = 0; request < 2; ++request) {  // intact, then cracked
+            gather();
+            ASSERT_EQ(list.transparent.size(), 1u);
+            ASSERT_EQ(list.transparent[0].instances.size(), 1u);
+            const MeshInstance& pane = list.transparent[0].instances[0];
+            glm::vec3 size = drawn_size(pane.model);
+            EXPECT_NEAR(size.x, 4.0f, 1e-4f);
+            EXPECT_NEAR(size.y, 2.6f, 1e-4f);
+            EXPECT_NEAR(size.z, 0.05f, 1e-4f) << "as thin as the glass that stops shots";
+            EXPECT_NEAR(pane.model[3].y, 1.4f, 1e-4f) << "centred on the collider";
+            EXPECT_NEAR(pane.model[3].z, 6.0f, 1e-4f);
+            EXPECT_LT(pane.colour.w, 0.7f) << "see-through";
+            ASSERT_EQ(list.opaque.size(), 1u) << "the frame beside the pane is no glass";
+            EXPECT_EQ(list.opaque[0].instances[0].model, barrier.post->transform().local_to_world());
+            barrier.glass->request_break();
+        }
+    }
+}
+
+TEST_F(DrawListTest, ShardsAreThinSeeThroughPiecesInThePanesColour) {
+    BarrierGlass barrier = barrier_glass(world, true);
+    barrier.glass->request_break();
+    barrier.glass->request_break();
+    gather();
+    ASSERT_EQ(list.transparent.size(), 1u);
+    const auto& shards = list.transparent[0].instances;
+    ASSERT_EQ(shards.size(), 12u) << "the pane is gone, its twelve shards remain";
+    glm::vec3 expected = barrier.glass->shard_size();
+    EXPECT_NEAR(expected.x, 4.0f / 4 * BreakableGlass::shard_fill, 1e-4f) << "four columns";
+    EXPECT_NEAR(expected.y, 2.6f / 3 * BreakableGlass::shard_fill, 1e-4f) << "three rows";
+    for (const MeshInstance& shard : shards) {
+        glm::vec3 size = drawn_size(shard.model);
+        EXPECT_NEAR(size.x, expected.x, 1e-4f);
+        EXPECT_NEAR(size.y, expected.y, 1e-4f);
+        EXPECT_NEAR(size.z, 0.05f, 1e-4f) << "a shard is as thin as its pane";
+        EXPECT_GT(shard.colour.w, 0.0f);
+        EXPECT_LE(shard.colour.w, 0.5f) << "see-through";
+        EXPECT_FLOAT_EQ(shard.colour.x, 0.66f) << "tinted as the pane";
+    }
+    EXPECT_EQ(list.opaque.size(), 1u) << "the frame stays";
 }
 
 TEST_F(DrawListTest, ParticleDensityThinsWhatIsDrawnAndBlendsBatchApart) {

@@ -12,7 +12,9 @@
 #include "engine/log/log.hpp"
 #include "engine/object/world.hpp"
 #include "engine/render/render.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render_data/effects.hpp"
+#include "engine/services/breakable_glass.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/quality.hpp"
 #include "engine/view/screen.hpp"
@@ -238,6 +240,53 @@ TEST_F(SceneRender, TrailsAndParticlesAreDrawnWhereTheyAre) {
     Rgb spark = at_world({0, 2.2f, 0});
     EXPECT_GT(spark.g, 200);
     EXPECT_LT(spark.r, 60);
+}
+
+TEST_F(SceneRender, GlassIsSeenOverItsWholeColliderAndTheWallShowsThroughIt) {
+    basic_scene();
+    MeshRenderer& wall = mesh("Wall", PrimitiveMesh::box, {0, 1.5f, 4}, {0.9f, 0.1f, 0.1f, 1});
+    wall.transform().set_local_scale({12, 5, 0.2f});
+    // A 4 x 2.6 m pane whose size is its collider, as barriers build it; the object is not scaled.
+    MeshRenderer& pane = mesh("Pane", PrimitiveMesh::box, {0, 1.3f, 0}, {0.3f, 0.6f, 1.0f, 0.35f});
+    pane.material.blend = BlendMode::alpha;
+    pane.game_object().add<BoxCollider>().set_size({4, 2.6f, 0.05f});
+    BreakableGlass& glass = pane.game_object().add<BreakableGlass>();
+    glass.shard_count = 12;
+    // What a point shows over a red wall and over a green one: glass tints it, and what lies
+    // behind glass still shows, so the two differ as the walls do.
+    struct Seen {
+        Rgb red, green;
+    };
+    auto seen = [&](glm::vec3 point) {
+        wall.material.colour = {0.9f, 0.1f, 0.1f, 1};
+        frame();
+        Seen s{at_world(point), {}};
+        wall.material.colour = {0.1f, 0.9f, 0.1f, 1};
+        frame();
+        s.green = at_world(point);
+        return s;
+    };
+    auto expect_glass_over_wall = [](const Seen& glass_seen, const Seen& bare) {
+        EXPECT_GT(glass_seen.red.b, bare.red.b + 20) << "the glass tints the wall";
+        EXPECT_GT(glass_seen.red.r, glass_seen.green.r + 40) << "the red wall shows through";
+        EXPECT_GT(glass_seen.green.g, glass_seen.red.g + 40) << "the green wall shows through";
+    };
+
+    // Near the pane's corner, well outside a unit box at its centre.
+    const glm::vec3 corner{1.6f, 2.3f, 0};
+    Seen through_pane = seen(corner);
+    pane.game_object().set_active(false);
+    expect_glass_over_wall(through_pane, seen(corner));
+
+    pane.game_object().set_active(true);
+    engine->system<PhysicsWorld>()->set_gravity({0, 0, 0});  // the shards hold still to be looked at
+    glass.request_break();
+    GameObject* shard = engine->world().find("Pane Shard 11");  // the top right piece
+    ASSERT_NE(shard, nullptr);
+    glm::vec3 on_shard = shard->transform().position();
+    Seen through_shard = seen(on_shard);
+    pane.game_object().set_active(false);  // hides its shards as well
+    expect_glass_over_wall(through_shard, seen(on_shard));
 }
 
 TEST_F(SceneRender, TheLowQualityLevelDrawsNoShadows) {

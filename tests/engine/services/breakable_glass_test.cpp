@@ -106,6 +106,30 @@ TEST_F(PhysicalGlassTest, ShardsAreBodiesThatFlyWithTheForceAndVanishAfterTheirL
     EXPECT_EQ(shards(), 0u);
 }
 
+TEST_F(PhysicalGlassTest, ShardsOfAPaneOnTheFloorFallApartAtOnceWithoutAPush) {
+    GameObject& floor = world.create("Floor");
+    floor.transform().set_position({0, -0.5f, 3});
+    floor.add<BoxCollider>().set_size({20, 1, 20});
+    auto& glass = pane(false);  // 2 m high, standing on the floor
+    glass.shard_count = 9;
+    glass.request_break();  // as a barrier breaks it: no point, no force
+    ASSERT_EQ(shards(), 9u);
+    std::vector<GameObject*> pieces;
+    for (std::size_t i = 0; i < world.root_count(); ++i)
+        if (world.root(i).name().find("Shard") != std::string::npos) pieces.push_back(&world.root(i));
+    std::vector<float> start;
+    for (GameObject* piece : pieces) {
+        start.push_back(piece->transform().position().y);
+        glm::vec3 size = piece->get<BoxCollider>()->size();
+        EXPECT_EQ(size, glass.shard_size());
+        EXPECT_NEAR(size.z, 0.05f, 1e-6f) << "as thin as the pane";
+        EXPECT_LT(size.y, 2.0f / 3) << "shorter than its row, so it rests on no other piece";
+    }
+    engine.run_frames(15, 0.02);  // 0.3 s
+    for (std::size_t i = 3; i < pieces.size(); ++i)  // the two upper rows
+        EXPECT_LT(pieces[i]->transform().position().y, start[i] - 0.2f) << pieces[i]->name() << " hangs in the air";
+}
+
 TEST_F(PhysicalGlassTest, ZeroShardsShattersWithoutDebris) {
     auto& glass = pane(false);
     glass.shard_count = 0;
