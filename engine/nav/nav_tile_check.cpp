@@ -24,7 +24,11 @@ T load(const std::uint8_t* data, std::int64_t at) {
 
 constexpr std::int64_t align4(std::int64_t n) { return (n + 3) & ~std::int64_t{3}; }
 
-bool finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+/// Finite and within max_tile_coordinate (NaN fails the comparison).
+bool in_range(float v) { return std::fabs(v) <= max_tile_coordinate; }
+bool in_range3(const float* v) { return in_range(v[0]) && in_range(v[1]) && in_range(v[2]); }
+
+std::string limit_text() { return to_string(static_cast<long>(max_tile_coordinate / 1000.0f)) + " km"; }
 
 /// One section of the tile, in the order dtNavMesh::addTile cuts them.
 struct Section {
@@ -46,11 +50,13 @@ std::string check_header(const dtMeshHeader& h) {
     if (h.detailMeshCount != h.offMeshBase)
         return "the tile has " + to_string(h.detailMeshCount) + " detail meshes for " + to_string(h.offMeshBase) +
                " ground polygons";
-    const bool finite = finite3(h.bmin) && finite3(h.bmax) && std::isfinite(h.walkableHeight) &&
-                        std::isfinite(h.walkableRadius) && std::isfinite(h.walkableClimb) && std::isfinite(h.bvQuantFactor);
-    if (!finite) return "the tile header holds a number that is not finite";
-    if (!(h.bmin[0] < h.bmax[0] && h.bmin[1] <= h.bmax[1] && h.bmin[2] < h.bmax[2]))
-        return "the tile's bounds are empty or inside out";
+    const bool sizes = in_range3(h.bmin) && in_range3(h.bmax) && in_range(h.walkableHeight) &&
+                       in_range(h.walkableRadius) && in_range(h.walkableClimb);
+    if (!sizes) return "the tile's bounds or agent sizes are not finite or beyond " + limit_text();
+    if (!std::isfinite(h.bvQuantFactor)) return "the tile's bounding-volume scale is not finite";
+    if (!(h.bmax[0] - h.bmin[0] >= min_tile_extent && h.bmin[1] <= h.bmax[1] && h.bmax[2] - h.bmin[2] >= min_tile_extent))
+        return "the tile's bounds are inside out or under " + to_string(static_cast<int>(min_tile_extent * 100.0f)) +
+               " cm across";
     if (h.bvNodeCount > 0 && !(h.bvQuantFactor > 0.0f)) return "the tile's bounding-volume scale is not positive";
     return {};
 }
@@ -125,11 +131,11 @@ std::string check_tile_data(const std::uint8_t* data, std::size_t size) {
     if (std::string why = check_header(h); !why.empty()) return why;
 
     for (int i = 0; i < verts.count; ++i)
-        if (!finite3(load<std::array<float, 3>>(data, verts.element(i)).data()))
-            return "vertex " + to_string(i) + " is not finite";
+        if (!in_range3(load<std::array<float, 3>>(data, verts.element(i)).data()))
+            return "vertex " + to_string(i) + " is not finite or beyond " + limit_text();
     for (int i = 0; i < detail_verts.count; ++i)
-        if (!finite3(load<std::array<float, 3>>(data, detail_verts.element(i)).data()))
-            return "detail vertex " + to_string(i) + " is not finite";
+        if (!in_range3(load<std::array<float, 3>>(data, detail_verts.element(i)).data()))
+            return "detail vertex " + to_string(i) + " is not finite or beyond " + limit_text();
 
     const int ground = h.offMeshBase;
     for (int i = 0; i < polys.count; ++i) {
@@ -144,15 +150,35 @@ std::string check_tile_data(const std::uint8_t* data, std::size_t size) {
             if (p.verts[j] >= verts.count)
                 return name + " uses vertex " + to_string(p.verts[j]) + ", the tile has " + to_string(verts.count);
             // 0 is a wall and an outward portal leads to a neighbour tile (there is none);
-            // anything else is 1 + the index of the ground polygon across the edge.
+            // anything else is 1 + the index of the ground polygon across the edge. An
+            // off-mesh connection is joined by its links alone.
             const unsigned short across = p.neis[j];
-            if (across != 0 && !(across & DT_EXT_LINK) && across > ground)
+            if (link ? across != 0 : across != 0 && !(across & DT_EXT_LINK) && across > ground)
                 return name + " edge " + to_string(j) + " leads to polygon " + to_string(across - 1) + ", the tile has " +
                        to_string(ground) + " ground polygons";
         }
         if (link) continue;
         const auto d = load<dtPolyDetail>(data, details.element(i));
         if (std::string why = check_detail_mesh(data, h, detail_tris, i, p, d); !why.empty()) return why;
+    }
+    // Across every inner edge the neighbour has the same edge, reversed, leading back: a ray
+    // Detour casts leaves a polygon through an edge and enters the next through it, and a
+    // one-sided edge can send it back and forth for ever.
+    for (int i = 0; i < ground; ++i) {
+        const auto p = load<dtPoly>(data, polys.element(i));
+        for (int j = 0; j < p.vertCount; ++j) {
+            const unsigned short across = p.neis[j];
+            if (across == 0 || (across & DT_EXT_LINK)) continue;
+            const auto q = load<dtPoly>(data, polys.element(across - 1));
+            const unsigned short a = p.verts[j];
+            const unsigned short b = p.verts[(j + 1) % p.vertCount];
+            bool back = false;
+            for (int k = 0; k < q.vertCount && !back; ++k)
+                back = q.neis[k] == i + 1 && q.verts[k] == b && q.verts[(k + 1) % q.vertCount] == a;
+            if (!back)
+                return "polygon " + to_string(i) + " edge " + to_string(j) + " leads to polygon " +
+                       to_string(across - 1) + ", which has no such edge back";
+        }
     }
 
     for (int k = 0; k < bv_nodes.count; ++k) {
@@ -170,8 +196,8 @@ std::string check_tile_data(const std::uint8_t* data, std::size_t size) {
         const std::string name = "off-mesh connection " + to_string(k);
         if (c.poly != ground + k)
             return name + " is on polygon " + to_string(c.poly) + ", its own is " + to_string(ground + k);
-        if (!finite3(c.pos) || !finite3(c.pos + 3) || !std::isfinite(c.rad))
-            return name + " has a position or radius that is not finite";
+        if (!in_range3(c.pos) || !in_range3(c.pos + 3) || !in_range(c.rad))
+            return name + " has a position or radius that is not finite or beyond " + limit_text();
     }
     return {};
 }

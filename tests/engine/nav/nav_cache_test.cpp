@@ -294,6 +294,17 @@ TEST(NavCacheCraftedTile, EachLieIsRefusedBeforeDetourWithOneWarningAndTheFileIs
              edit<dtPoly>(t, &Layout::polys, 0, [ground](dtPoly& p) { p.neis[0] = static_cast<unsigned short>(ground + 1); });
          },
          "polygon 0 edge 0 leads to polygon"},
+        {"a wall made a one-way door",  // Detour's raycasts would go back and forth through it
+         [ground = g.offMeshBase](Bytes& t) {
+             edit<dtPoly>(t, &Layout::polys, 0, [ground](dtPoly& p) {
+                 for (int j = 0; j < p.vertCount; ++j)
+                     if (p.neis[j] == 0) {
+                         p.neis[j] = static_cast<unsigned short>(ground);  // the last ground polygon
+                         return;
+                     }
+             });
+         },
+         "which has no such edge back"},
         {"a link's polygon typed as ground",
          [last = g.polyCount - 1](Bytes& t) {
              edit<dtPoly>(t, &Layout::polys, last, [](dtPoly& p) { p.setType(DT_POLYTYPE_GROUND); });
@@ -348,6 +359,15 @@ TEST(NavCacheCraftedTile, EachLieIsRefusedBeforeDetourWithOneWarningAndTheFileIs
                                         [](std::array<float, 3>& v) { v[0] = std::numeric_limits<float>::quiet_NaN(); });
          },
          "vertex 0 is not finite"},
+        {"a vertex far beyond any level",  // squared distances overflow and Detour's search falls through
+         [](Bytes& t) { edit<std::array<float, 3>>(t, &Layout::verts, 2, [](std::array<float, 3>& v) { v[2] = 3e30f; }); },
+         "vertex 2 is not finite or beyond 10000 km"},
+        {"bounds far beyond any level",
+         [](Bytes& t) { edit_header(t, [](dtMeshHeader& h) { h.bmin[0] = -1e22f; }); },
+         "the tile's bounds or agent sizes are not finite or beyond 10000 km"},
+        {"bounds a hair wide",  // every area query would visit millions of tile slots
+         [](Bytes& t) { edit_header(t, [](dtMeshHeader& h) { h.bmax[0] = h.bmin[0] + 1e-6f; }); },
+         "the tile's bounds are inside out or under 10 cm across"},
     };
 
     for (const Lie& lie : lies) {
