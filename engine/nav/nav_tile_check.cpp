@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <DetourNavMesh.h>
 
@@ -61,17 +62,45 @@ std::string check_header(const dtMeshHeader& h) {
     return {};
 }
 
+/// Detour casts rays across polygons and finds points on them taking each as convex and wound
+/// as Recast writes them (every corner turning the same way in x-z), and a ray leaves one
+/// polygon through an edge into the next; a polygon that folds back on itself can hand the
+/// ray back and forth for ever. A vertex may lie on the wrong side of an edge by rounding
+/// (collinear vertices stored as floats), not more.
+std::string check_polygon_shape(const float* tile_verts, const dtPoly& p) {
+    constexpr float rounding = 0.01f;  // of the two lengths, for a cross product
+    const auto at = [&](int k) { return &tile_verts[p.verts[k % p.vertCount] * 3]; };
+    double twice_area = 0.0;
+    for (int j = 0; j < p.vertCount; ++j) {
+        const float* a = at(j);
+        const float* b = at(j + 1);
+        const float ex = b[0] - a[0], ez = b[2] - a[2];
+        for (int k = 2; k < p.vertCount; ++k) {
+            const float* c = at(j + k);
+            const float cx = c[0] - a[0], cz = c[2] - a[2];
+            const float cross = ex * cz - ez * cx;
+            if (cross > rounding * std::hypot(ex, ez) * std::hypot(cx, cz)) return " is not convex";
+        }
+        if (j >= 1 && j + 1 < p.vertCount) {
+            const float* o = at(0);
+            twice_area += double(a[0] - o[0]) * (b[2] - o[2]) - double(a[2] - o[2]) * (b[0] - o[0]);
+        }
+    }
+    if (!(twice_area < 0.0)) return " has no area or is wound the wrong way";
+    return {};
+}
+
 /// Ground polygon `i` with its detail mesh `d`: indices inside the detail arrays, triangles
 /// on the polygon's and the detail mesh's own vertices, one boundary edge at least.
 std::string check_detail_mesh(const std::uint8_t* data, const dtMeshHeader& h, const Section& tris, int i,
                               const dtPoly& p, const dtPolyDetail& d) {
-    const std::string name = "detail mesh " + to_string(i);
+    const auto name = [i] { return "detail mesh " + to_string(i); };
     if (std::int64_t{d.vertBase} + d.vertCount > h.detailVertCount)
-        return name + " uses detail vertices " + to_string(d.vertBase) + " to " +
+        return name() + " uses detail vertices " + to_string(d.vertBase) + " to " +
                to_string(std::int64_t{d.vertBase} + d.vertCount - 1) + ", the tile has " + to_string(h.detailVertCount);
-    if (d.triCount == 0) return name + " has no triangles";
+    if (d.triCount == 0) return name() + " has no triangles";
     if (std::int64_t{d.triBase} + d.triCount > h.detailTriCount)
-        return name + " uses detail triangles " + to_string(d.triBase) + " to " +
+        return name() + " uses detail triangles " + to_string(d.triBase) + " to " +
                to_string(std::int64_t{d.triBase} + d.triCount - 1) + ", the tile has " + to_string(h.detailTriCount);
     const int corners = p.vertCount + d.vertCount;
     bool boundary = false;
@@ -79,12 +108,12 @@ std::string check_detail_mesh(const std::uint8_t* data, const dtMeshHeader& h, c
         const auto tri = load<std::array<std::uint8_t, 4>>(data, tris.element(static_cast<int>(d.triBase) + t));
         for (int k = 0; k < 3; ++k) {
             if (tri[static_cast<std::size_t>(k)] >= corners)
-                return name + " has a triangle on vertex " + to_string(tri[static_cast<std::size_t>(k)]) + " of " +
+                return name() + " has a triangle on vertex " + to_string(tri[static_cast<std::size_t>(k)]) + " of " +
                        to_string(corners);
             if (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) boundary = true;
         }
     }
-    if (!boundary) return name + " has no boundary edge";
+    if (!boundary) return name() + " has no boundary edge";
     return {};
 }
 
@@ -137,27 +166,33 @@ std::string check_tile_data(const std::uint8_t* data, std::size_t size) {
         if (!in_range3(load<std::array<float, 3>>(data, detail_verts.element(i)).data()))
             return "detail vertex " + to_string(i) + " is not finite or beyond " + limit_text();
 
+    // The vertices, aligned, for the polygons' shapes.
+    std::vector<float> vertex_data(static_cast<std::size_t>(verts.count) * 3);
+    if (verts.count > 0) std::memcpy(vertex_data.data(), data + verts.at, vertex_data.size() * sizeof(float));
+
     const int ground = h.offMeshBase;
     for (int i = 0; i < polys.count; ++i) {
         const auto p = load<dtPoly>(data, polys.element(i));
-        const std::string name = "polygon " + to_string(i);
+        const auto name = [i] { return "polygon " + to_string(i); };
         const bool link = i >= ground;
         if (p.getType() != (link ? DT_POLYTYPE_OFFMESH_CONNECTION : DT_POLYTYPE_GROUND))
-            return name + (link ? " should be an off-mesh connection" : " should be a ground polygon");
+            return name() + (link ? " should be an off-mesh connection" : " should be a ground polygon");
         if (link ? p.vertCount != 2 : (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON))
-            return name + " has " + to_string(p.vertCount) + " vertices";
+            return name() + " has " + to_string(p.vertCount) + " vertices";
         for (int j = 0; j < p.vertCount; ++j) {
             if (p.verts[j] >= verts.count)
-                return name + " uses vertex " + to_string(p.verts[j]) + ", the tile has " + to_string(verts.count);
+                return name() + " uses vertex " + to_string(p.verts[j]) + ", the tile has " + to_string(verts.count);
             // 0 is a wall and an outward portal leads to a neighbour tile (there is none);
             // anything else is 1 + the index of the ground polygon across the edge. An
             // off-mesh connection is joined by its links alone.
             const unsigned short across = p.neis[j];
             if (link ? across != 0 : across != 0 && !(across & DT_EXT_LINK) && across > ground)
-                return name + " edge " + to_string(j) + " leads to polygon " + to_string(across - 1) + ", the tile has " +
+                return name() + " edge " + to_string(j) + " leads to polygon " + to_string(across - 1) + ", the tile has " +
                        to_string(ground) + " ground polygons";
+            if (across == i + 1) return name() + " edge " + to_string(j) + " leads to itself";
         }
         if (link) continue;
+        if (std::string why = check_polygon_shape(vertex_data.data(), p); !why.empty()) return name() + why;
         const auto d = load<dtPolyDetail>(data, details.element(i));
         if (std::string why = check_detail_mesh(data, h, detail_tris, i, p, d); !why.empty()) return why;
     }
@@ -193,11 +228,11 @@ std::string check_tile_data(const std::uint8_t* data, std::size_t size) {
 
     for (int k = 0; k < off_mesh.count; ++k) {
         const auto c = load<dtOffMeshConnection>(data, off_mesh.element(k));
-        const std::string name = "off-mesh connection " + to_string(k);
+        const auto name = [k] { return "off-mesh connection " + to_string(k); };
         if (c.poly != ground + k)
-            return name + " is on polygon " + to_string(c.poly) + ", its own is " + to_string(ground + k);
+            return name() + " is on polygon " + to_string(c.poly) + ", its own is " + to_string(ground + k);
         if (!in_range3(c.pos) || !in_range3(c.pos + 3) || !in_range(c.rad))
-            return name + " has a position or radius that is not finite or beyond " + limit_text();
+            return name() + " has a position or radius that is not finite or beyond " + limit_text();
     }
     return {};
 }

@@ -29,10 +29,12 @@ inline constexpr float min_tile_extent = 0.1f;
 ///     within max_tile_coordinate, the bounds at least min_tile_extent wide and deep;
 ///   - the layout: every section's size from its count, 4-byte aligned, within the data, and
 ///     the sections filling it exactly;
-///   - the contents: ground polygons of 3 to 6 vertices, then one 2-vertex polygon per off-mesh
-///     connection, in that order; vertex indices below the vertex count; neighbours 0 (a wall),
-///     an outward portal, or a ground polygon that has the same edge, reversed, leading back
-///     (off-mesh connections have none); one detail mesh per ground polygon whose
+///   - the contents: ground polygons of 3 to 6 vertices, convex and wound as Recast writes
+///     them (Detour's raycast can run for ever through a polygon that folds back), then one
+///     2-vertex polygon per off-mesh connection, in that order; vertex indices below the
+///     vertex count; neighbours 0 (a wall), an outward portal, or another ground polygon that
+///     has the same edge, reversed, leading back (off-mesh connections have none); one
+///     detail mesh per ground polygon whose
 ///     vertices and triangles lie inside the detail arrays, with at least one triangle and one
 ///     boundary edge (Detour's closest-point search needs one); bounding-volume nodes naming
 ///     ground polygons or skipping no further than the last node; each off-mesh connection on

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -148,7 +149,13 @@ TEST(NavTileCheck, EveryTileTheBakeMakesPasses) {
     terraces.add_triangles(bump, bump_faces);
     NavBuildInput plain;
     nav_test::add_floor(plain);
-    for (const NavBuildInput* in : {&plain, &terraces, &mission}) {
+    // Far from the origin, with fine cells: the floats of collinear vertices round off line.
+    NavBuildInput far;
+    far.settings.cell_size = 0.1f;
+    nav_test::add_floor(far, {4000, 0, -3000});
+    far.add_box({4000, 1, -3000}, {6, 1, 0.5f}, glm::angleAxis(glm::radians(17.0f), glm::vec3(0, 1, 0)));
+    far.add_box({4004, 1, -2996}, {1, 1, 1}, glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
+    for (const NavBuildInput* in : {&plain, &terraces, &mission, &far}) {
         const nav_detail::BakedMeshData baked = nav_detail::bake_mesh_data(*in);
         ASSERT_FALSE(baked.data.empty()) << baked.error;
         EXPECT_EQ(nav_detail::check_tile_data(baked.data.data(), baked.data.size()), "");
@@ -305,6 +312,33 @@ TEST(NavCacheCraftedTile, EachLieIsRefusedBeforeDetourWithOneWarningAndTheFileIs
              });
          },
          "which has no such edge back"},
+        {"a wall made a door to its own polygon",
+         [](Bytes& t) {
+             edit<dtPoly>(t, &Layout::polys, 0, [](dtPoly& p) {
+                 for (int j = 0; j < p.vertCount; ++j)
+                     if (p.neis[j] == 0) {
+                         p.neis[j] = 1;
+                         return;
+                     }
+             });
+         },
+         "leads to itself"},
+        {"a polygon wound the other way",
+         [](Bytes& t) {
+             edit<dtPoly>(t, &Layout::polys, 0, [](dtPoly& p) { std::reverse(p.verts, p.verts + p.vertCount); });
+         },
+         "polygon 0 is not convex"},
+        {"a polygon folded flat",  // all its corners on one line
+         [](Bytes& t) {
+             const dtPoly p = element<dtPoly>(t, &Layout::polys, 0);
+             const auto first = element<std::array<float, 3>>(t, &Layout::verts, p.verts[0]);
+             for (int j = 1; j < p.vertCount; ++j)
+                 edit<std::array<float, 3>>(t, &Layout::verts, p.verts[j], [&](std::array<float, 3>& v) {
+                     v[0] = first[0] + static_cast<float>(j);
+                     v[2] = first[2];
+                 });
+         },
+         "has no area or is wound the wrong way"},
         {"a link's polygon typed as ground",
          [last = g.polyCount - 1](Bytes& t) {
              edit<dtPoly>(t, &Layout::polys, last, [](dtPoly& p) { p.setType(DT_POLYTYPE_GROUND); });
