@@ -1,9 +1,15 @@
 #include "engine/nav/nav_cache.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/nav/nav_tile_check.hpp"
 
 namespace rg::nav_detail {
 
@@ -11,7 +17,8 @@ namespace {
 
 constexpr char magic[4] = {'R', 'G', 'N', 'V'};
 constexpr std::uint32_t format_version = 1;
-constexpr std::size_t header_size = 4 + 4 + 8 + 8 + 8;
+constexpr std::size_t header_size = cache_header_size;
+static_assert(max_cache_file_size <= 0x7fffffff, "Detour keeps a tile's size in an int");
 
 struct Fnv1a {
     std::uint64_t h = 1469598103934665603ull;
@@ -33,6 +40,8 @@ std::uint64_t checksum(const std::uint8_t* data, std::size_t n) {
     f.bytes(data, n);
     return f.h;
 }
+
+std::string system_reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 template <class T>
 void put(std::vector<std::uint8_t>& out, T v) {
@@ -71,10 +80,59 @@ std::uint64_t hash_input(const NavBuildInput& input) {
 
 CacheRead read_cache_file(const std::filesystem::path& file, std::uint64_t expected_hash) {
     CacheRead out;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return out;
+    // Non-blocking, so that a FIFO in the file's place cannot hang the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return out;
+        out.found = true;
+        out.error = "cannot open it: " + system_reason(errno);
+        return out;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     out.found = true;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        out.error = "cannot read it: " + system_reason(errno);
+        return out;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        out.leave_alone = true;
+        out.error = "not a regular file";
+        return out;
+    }
+    const std::string too_large = "larger than the cache file limit of " +
+                                  std::to_string(max_cache_file_size / (1024 * 1024)) + " MiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > max_cache_file_size) {
+        out.error = too_large + " (" + std::to_string(info.st_size) + " bytes)";
+        return out;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            out.error = "cannot read it: " + system_reason(errno);
+            return out;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > max_cache_file_size) {  // it grew while being read
+            out.error = too_large;
+            return out;
+        }
+    }
+    return parse_cache_bytes(bytes, expected_hash);
+}
+
+CacheRead parse_cache_bytes(const std::vector<std::uint8_t>& bytes, std::uint64_t expected_hash) {
+    CacheRead out;
+    out.found = true;
     if (bytes.size() < header_size) {
         out.error = "shorter than its header (" + std::to_string(bytes.size()) + " bytes)";
         return out;
@@ -101,13 +159,16 @@ CacheRead read_cache_file(const std::filesystem::path& file, std::uint64_t expec
         out.error = "checksum mismatch in the mesh data";
         return out;
     }
+    // A matching checksum proves only that the file is as it was written, not who wrote it.
+    if (std::string why = check_tile_data(bytes.data() + header_size, size); !why.empty()) {
+        out.error = "bad mesh data: " + why;
+        return out;
+    }
     out.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header_size), bytes.end());
     return out;
 }
 
-std::string write_cache_file(const std::filesystem::path& file, std::uint64_t hash, const std::vector<std::uint8_t>& data) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+std::vector<std::uint8_t> cache_file_bytes(std::uint64_t hash, const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(header_size + data.size());
     bytes.insert(bytes.end(), magic, magic + sizeof magic);
@@ -116,9 +177,22 @@ std::string write_cache_file(const std::filesystem::path& file, std::uint64_t ha
     put(bytes, static_cast<std::uint64_t>(data.size()));
     put(bytes, checksum(data.data(), data.size()));
     bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+std::string write_cache_file(const std::filesystem::path& file, std::uint64_t hash, const std::vector<std::uint8_t>& data) {
+    if (data.size() > max_cache_file_size - header_size)
+        return "the mesh data (" + std::to_string(data.size()) + " bytes) would make " + file.string() +
+               " larger than the cache file limit of " + std::to_string(max_cache_file_size / (1024 * 1024)) + " MiB";
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::vector<std::uint8_t> bytes = cache_file_bytes(hash, data);
 
     std::filesystem::path temp = file;
     temp += ".tmp";
+    // A leftover temporary is ours to replace, whatever it is (a FIFO would block the open);
+    // a folder there is not removed, and the open below fails.
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(temp, ec))) std::filesystem::remove(temp, ec);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot open " + temp.string() + " for writing";

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/content/content_text.hpp"
+
 namespace rg {
 
 namespace {
@@ -34,37 +36,40 @@ std::string format_number(float v) {
 
 }  // namespace
 
-NavSceneSettingsRead read_nav_scene_settings(const nlohmann::json& navigation, std::string_view scene_name) {
+NavSceneSettingsRead read_nav_scene_settings(const nlohmann::json& navigation, std::string_view file) {
     NavSceneSettingsRead out;
-    const std::string where = "Scene '" + std::string(scene_name) + "': ";
+    const std::string place = "/settings/navigation";
+    const auto problem = [&](const std::string& where, const std::string& reason) {
+        out.errors.push_back(std::string(file) + ": " + where + ": " + reason);
+    };
     if (!navigation.is_object()) {
-        out.errors.push_back(where + "settings.navigation must be an object; baking with default settings");
+        problem(place, "must be an object; baking with default settings");
         return out;
     }
     const NavBuildSettings defaults;
     for (const auto& [key, value] : navigation.items()) {
+        const std::string where = place + "/" + pointer_step(key);
         if (key == "cache") {
             if (value.is_boolean()) out.settings.use_cache = value.get<bool>();
-            else out.errors.push_back(where + "navigation setting 'cache' must be true or false; not caching");
+            else problem(where, "must be true or false; not caching");
             continue;
         }
         const NumberSetting* setting = nullptr;
         for (const NumberSetting& s : number_settings)
             if (key == s.key) setting = &s;
         if (!setting) {
-            out.errors.push_back(where + "unknown navigation setting '" + key + "'; ignored");
+            problem(where, "unknown navigation setting; ignored");
             continue;
         }
         const std::string fallback = "; using " + format_number(defaults.*(setting->member));
         if (!value.is_number()) {
-            out.errors.push_back(where + "navigation setting '" + key + "' must be a number" + fallback);
+            problem(where, "must be a number" + fallback);
             continue;
         }
         const double v = value.get<double>();
         const bool above_min = setting->min_inclusive ? v >= setting->min : v > setting->min;
         if (!above_min || v > setting->max) {
-            out.errors.push_back(where + "navigation setting '" + key + "' is " + value.dump() + ", must be " +
-                                 setting->range_text + fallback);
+            problem(where, "is " + value.dump() + ", must be " + setting->range_text + fallback);
             continue;
         }
         out.settings.build.*(setting->member) = static_cast<float>(v);

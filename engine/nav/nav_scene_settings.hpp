@@ -26,13 +26,17 @@ struct NavSceneSettings {
 
 struct NavSceneSettingsRead {
     NavSceneSettings settings;
-    /// One message per bad setting, naming the scene and the setting. A key we do not know is
-    /// ignored; a value of the wrong type or out of range takes its default. A "navigation"
-    /// value that is not an object gives one message and all defaults.
+    /// One message per bad setting, in the content loader's form "<file>: <place>: <reason>",
+    /// the place being the setting's JSON pointer:
+    ///     "content/scenes/yard.json: /settings/navigation/cell_size: is 0, must be above 0 and at most 10; using 0.3"
+    /// A key we do not know is ignored; a value of the wrong type or out of range takes its
+    /// default. A "navigation" value that is not an object gives one message (at
+    /// /settings/navigation) and all defaults.
     std::vector<std::string> errors;
 };
 
-/// Reads `navigation` (the value of settings.navigation) for the scene named `scene_name`.
-NavSceneSettingsRead read_nav_scene_settings(const nlohmann::json& navigation, std::string_view scene_name);
+/// Reads `navigation`, the value of settings.navigation in the scene file shown as `file` in
+/// messages.
+NavSceneSettingsRead read_nav_scene_settings(const nlohmann::json& navigation, std::string_view file);
 
 }  // namespace rg

@@ -108,10 +108,13 @@ NavBakeResult NavigationWorld::bake_cached(const NavBuildInput& input, const std
         if (r.ok) return r;
         cached.error = r.error;
     }
-    if (cached.found) engine_.log().warning("Navigation cache " + file.string() + ": " + cached.error + "; rebaking");
+    if (cached.found)
+        engine_.log().warning("Navigation cache " + file.string() + ": " + cached.error +
+                              (cached.leave_alone ? "; baking without it and leaving it as it is" : "; rebaking"));
 
     nav_detail::BakedMeshData baked = nav_detail::bake_mesh_data(input);
     if (baked.data.empty()) return bake_failed(baked.error);
+    if (cached.leave_alone) return adopt_mesh_data(std::move(baked.data), false, "bake");
     if (std::string why = nav_detail::write_cache_file(file, hash, baked.data); !why.empty())
         engine_.log().warning("Navigation cache not written: " + why);
     return adopt_mesh_data(std::move(baked.data), false, "bake");

@@ -9,8 +9,9 @@
 /// Scene bakes: when a scene has loaded (scene_loaded, after its objects woke), the mesh is
 /// baked from the scene's static colliders and NavJumpLinks (see nav_scene_input.hpp) with the
 /// settings in its "navigation" object (see nav_scene_settings.hpp). A scene without one has
-/// no mesh and logs nothing. Each bad setting logs one error naming the scene and the setting
-/// and takes its default. Each scene bake logs one info line, "Navigation mesh baked for
+/// no mesh and logs nothing. Each bad setting logs one error naming the scene's file and the
+/// setting's place ("content/scenes/yard.json: /settings/navigation/cell_size: ...") and
+/// takes its default. Each scene bake logs one info line, "Navigation mesh baked for
 /// scene 'Name': N polygons, M links" (no time: headless runs stay a pure function of their
 /// inputs; a mesh from the cache logs the same line).
 ///
@@ -83,8 +84,12 @@ public:
     NavBakeResult bake(const NavBuildInput& input);
     /// As bake, through a cache in `cache_dir` keyed by a hash of the geometry, links and
     /// settings. A missing file is baked and written silently; a file that fails validation
-    /// logs one warning naming the file and the reason, and is rebaked and rewritten. A cache
-    /// folder that cannot be written logs one warning; the baked mesh is used anyway.
+    /// (its header, checksum, or the Detour tile inside: every count, size and index is
+    /// checked before Detour sees it) or is larger than 64 MiB logs one warning naming the
+    /// file and the reason, and is rebaked and rewritten. Anything but a regular file at the
+    /// file's path (a folder, a FIFO, a device) logs one warning and is left as it is; the
+    /// mesh is baked and not cached. A cache folder that cannot be written logs one warning;
+    /// the baked mesh is used anyway.
     NavBakeResult bake_cached(const NavBuildInput& input, const std::filesystem::path& cache_dir);
     /// Name of the cache file `bake_cached` uses for this input (for tools and tests).
     static std::string cache_file_name(const NavBuildInput& input);

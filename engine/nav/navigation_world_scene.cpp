@@ -40,7 +40,7 @@ NavBakeResult NavigationWorld::bake_scene() {
         r.error = "no navigation settings";
         return r;
     }
-    NavSceneSettingsRead read = read_nav_scene_settings(*navigation, scenes->active_name());
+    NavSceneSettingsRead read = read_nav_scene_settings(*navigation, scenes->active_file());
     for (const std::string& message : read.errors) engine_.log().error(message);
     return bake_scene(read.settings);
 }

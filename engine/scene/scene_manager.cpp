@@ -161,6 +161,7 @@ void SceneManager::switch_to(const Request& request, ContentDocument document) {
     ++load_count_;
     active_.name = built.scene.name;
     active_.asset = target.asset;
+    active_.file = built.scene.file;
     active_.index = target.index;
     active_.loaded = true;
     active_.settings = std::move(built.scene.settings);

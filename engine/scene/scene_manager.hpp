@@ -86,6 +86,9 @@ public:
     // --- the active scene ---
     /// Name of the active scene, or "" before the first load.
     const std::string& active_name() const { return active_.name; }
+    /// The active scene's file as shown in messages ("content/scenes/level1.json"), or "" before
+    /// the first load.
+    const std::string& active_file() const { return active_.file; }
     /// Build index of the active scene; -1 before the first load or for a scene outside the list.
     int active_index() const { return active_.index; }
     /// The active scene's "settings" object as written in its file (null if it has none).
@@ -119,6 +122,7 @@ private:
     struct Active {
         std::string name;
         std::string asset;
+        std::string file;
         int index = -1;
         bool loaded = false;
         nlohmann::json settings;

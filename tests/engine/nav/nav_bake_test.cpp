@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "nav_test_level.hpp"
@@ -14,32 +10,8 @@
 namespace rg {
 namespace {
 
-namespace fs = std::filesystem;
 using nav_test::distance_2d;
-
-/// A floor with a wall across it, x in [-6, 6] at z = 0.
-NavBuildInput walled_floor() {
-    NavBuildInput in;
-    nav_test::add_floor(in);
-    in.add_box({0, 1, 0}, {6, 1, 0.5f});
-    return in;
-}
-
-/// A folder of its own under the temp folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("rg_nav_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using nav_test::walled_floor;
 
 TEST(NavBake, BoxesAndTrianglesMakeOneWalkableMesh) {
     nav_test::NavFixture f;
@@ -128,93 +100,6 @@ TEST(NavBake, AgentTypeIsRegisteredWithItsFields) {
     for (const char* name : {"speed", "acceleration", "angular_speed", "stopping_distance", "radius", "height",
                              "base_offset", "auto_traverse_off_mesh_link", "update_position", "update_rotation"})
         EXPECT_NE(info->field(name), nullptr) << name;
-}
-
-TEST(NavCache, SecondBakeReadsTheCacheAndOtherSettingsMissIt) {
-    TempFolder dir;
-    const NavBuildInput in = walled_floor();
-    int baked_polygons = 0;
-    {
-        nav_test::NavFixture f;
-        const NavBakeResult r = f.nav.bake_cached(in, dir.path());
-        ASSERT_TRUE(r.ok);
-        EXPECT_FALSE(r.from_cache);
-        baked_polygons = r.polygon_count;
-        EXPECT_TRUE(fs::exists(dir.path() / NavigationWorld::cache_file_name(in)));
-    }
-    nav_test::NavFixture f;
-    const NavBakeResult r = f.nav.bake_cached(in, dir.path());
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(r.from_cache);
-    EXPECT_EQ(r.polygon_count, baked_polygons);
-    EXPECT_EQ(f.engine.log().count(LogLevel::warning), 0u);
-    NavMeshAgent& agent = f.spawn({0, 0, -5});
-    ASSERT_TRUE(agent.set_destination({0, 0, 5}));
-    f.run_until([&] { return !agent.has_path() && !agent.path_pending(); });
-    EXPECT_LT(distance_2d(agent.transform().position(), {0, 0, 5}), 0.1f);
-
-    NavBuildInput wider = in;
-    wider.settings.agent_radius = 0.6f;
-    EXPECT_NE(NavigationWorld::cache_file_name(wider), NavigationWorld::cache_file_name(in));
-    EXPECT_FALSE(f.nav.bake_cached(wider, dir.path()).from_cache);
-}
-
-TEST(NavCache, DamagedCacheFileIsRebakedWithOneWarning) {
-    using Bytes = std::vector<char>;
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> damage;
-    };
-    const std::vector<Case> cases = {
-        {"truncated mid-header", [](Bytes& b) { b.resize(10); }},
-        {"truncated mid-data", [](Bytes& b) { b.resize(b.size() / 2); }},
-        {"bit flipped in the data", [](Bytes& b) { b[b.size() - 7] ^= 0x10; }},
-        {"wrong magic", [](Bytes& b) { b[0] = 'X'; }},
-        {"newer format", [](Bytes& b) { b[4] = 99; }},
-        {"empty", [](Bytes& b) { b.clear(); }},
-    };
-    const NavBuildInput in = walled_floor();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempFolder dir;
-        const fs::path file = dir.path() / NavigationWorld::cache_file_name(in);
-        {
-            nav_test::NavFixture f;
-            ASSERT_TRUE(f.nav.bake_cached(in, dir.path()).ok);
-        }
-        Bytes bytes;
-        {
-            std::ifstream read(file, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(read), std::istreambuf_iterator<char>());
-        }
-        c.damage(bytes);
-        {
-            std::ofstream write(file, std::ios::binary | std::ios::trunc);
-            write.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        nav_test::NavFixture f;
-        const NavBakeResult r = f.nav.bake_cached(in, dir.path());
-        EXPECT_TRUE(r.ok);
-        EXPECT_FALSE(r.from_cache);
-        const auto warnings = f.engine.log().texts(LogLevel::warning);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
-        // The rebake rewrote the file: the next bake reads it.
-        nav_test::NavFixture again;
-        EXPECT_TRUE(again.nav.bake_cached(in, dir.path()).from_cache);
-        EXPECT_EQ(again.engine.log().count(LogLevel::warning), 0u);
-    }
-}
-
-TEST(NavCache, UnwritableCacheFolderStillGivesAMesh) {
-    TempFolder dir;
-    fs::create_directories(dir.path().parent_path());
-    { std::ofstream blocker(dir.path()); }  // a file where the folder should be
-    nav_test::NavFixture f;
-    const NavBakeResult r = f.nav.bake_cached(walled_floor(), dir.path());
-    EXPECT_TRUE(r.ok);
-    EXPECT_TRUE(f.nav.has_mesh());
-    EXPECT_EQ(f.engine.log().count(LogLevel::warning), 1u);
 }
 
 }  // namespace

@@ -130,16 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// A bad value logs one error naming the scene and the key, and the scene bakes as with the
-// defaults (same mesh as an empty "navigation" object).
+// A bad value logs one error naming the scene's file and the setting's place, in the content
+// loader's "file: /pointer: reason" form, and the scene bakes as with the defaults (same mesh
+// as an empty "navigation" object).
 struct BadSetting {
     const char* navigation;
-    const char* key;
+    const char* place;
+    const char* reason;
 };
 
 class NavSceneBadSettings : public ::testing::TestWithParam<BadSetting>, public nav_test::NavSceneFixture {};
 
-TEST_P(NavSceneBadSettings, OneErrorNamingSceneAndSettingThenDefaults) {
+TEST_P(NavSceneBadSettings, OneErrorNamingFileAndPlaceThenDefaults) {
     const BadSetting& c = GetParam();
     load_scenes({{"good", scene_file("Good", default_navigation, yard_objects())},
                  {"bad", scene_file("Mission 3", std::string(R"({"navigation": )") + c.navigation + "}", yard_objects())}},
@@ -150,28 +152,33 @@ TEST_P(NavSceneBadSettings, OneErrorNamingSceneAndSettingThenDefaults) {
     load("bad");
     const auto errors = engine.log().texts(LogLevel::error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("'Mission 3'"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], std::string("content/scenes/bad.json: ") + c.place + ": " + c.reason);
     ASSERT_TRUE(nav.has_mesh());
     EXPECT_EQ(nav.polygon_count(), default_polygons);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NavSceneBadSettings,
-                         ::testing::Values(BadSetting{R"({"agent_radius": -0.4})", "agent_radius"},
-                                           BadSetting{R"({"agent_radius": 0})", "agent_radius"},
-                                           BadSetting{R"({"cell_size": "fine"})", "cell_size"},
-                                           BadSetting{R"({"max_slope": 120})", "max_slope"},
-                                           BadSetting{R"({"agent_radus": 0.4})", "agent_radus"},
-                                           BadSetting{R"({"cache": "yes"})", "cache"},
-                                           BadSetting{R"(7)", "navigation"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavSceneBadSettings,
+    ::testing::Values(
+        BadSetting{R"({"agent_radius": -0.4})", "/settings/navigation/agent_radius",
+                   "is -0.4, must be above 0 and at most 100; using 0.4"},
+        BadSetting{R"({"agent_radius": 0})", "/settings/navigation/agent_radius",
+                   "is 0, must be above 0 and at most 100; using 0.4"},
+        BadSetting{R"({"cell_size": "fine"})", "/settings/navigation/cell_size", "must be a number; using 0.3"},
+        BadSetting{R"({"max_slope": 120})", "/settings/navigation/max_slope", "is 120, must be from 0 to 90; using 45"},
+        BadSetting{R"({"agent_radus": 0.4})", "/settings/navigation/agent_radus", "unknown navigation setting; ignored"},
+        BadSetting{R"({"a/b~c": 1})", "/settings/navigation/a~1b~0c", "unknown navigation setting; ignored"},
+        BadSetting{R"({"cache": "yes"})", "/settings/navigation/cache", "must be true or false; not caching"},
+        BadSetting{R"(7)", "/settings/navigation", "must be an object; baking with default settings"}));
 
 TEST(NavSceneSettings, GoodValuesAreKeptAndOnlyTheBadOneTakesItsDefault) {
     const auto read = read_nav_scene_settings(
         nlohmann::json::parse(R"({"agent_radius": 0.6, "agent_height": 1.5, "max_climb": 0, "max_slope": 30,
                                   "cell_size": 0.25, "cell_height": -1, "min_region_area": 4, "cache": true})"),
-        "Yard");
+        "content/scenes/yard.json");
     ASSERT_EQ(read.errors.size(), 1u);
-    EXPECT_EQ(read.errors[0], "Scene 'Yard': navigation setting 'cell_height' is -1, must be above 0 and at most 10; using 0.2");
+    EXPECT_EQ(read.errors[0],
+              "content/scenes/yard.json: /settings/navigation/cell_height: is -1, must be above 0 and at most 10; using 0.2");
     const NavBuildSettings& s = read.settings.build;
     EXPECT_FLOAT_EQ(s.agent_radius, 0.6f);
     EXPECT_FLOAT_EQ(s.agent_height, 1.5f);

@@ -1,6 +1,11 @@
 #pragma once
 // A fresh engine with a NavigationWorld and a few small levels to bake.
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -20,7 +25,33 @@ inline void add_floor(NavBuildInput& in, glm::vec3 center = {0, 0, 0}, glm::vec3
     in.add_box(center - glm::vec3(0, 0.1f, 0), {half.x, 0.1f, half.z});
 }
 
+/// A floor with a wall across it, x in [-6, 6] at z = 0.
+inline NavBuildInput walled_floor() {
+    NavBuildInput in;
+    add_floor(in);
+    in.add_box({0, 1, 0}, {6, 1, 0.5f});
+    return in;
+}
+
 inline float distance_2d(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec3(a.x - b.x, 0, a.z - b.z)); }
+
+/// A folder of its own under the temp folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("rg_nav_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 class NavFixture {
 public:
