@@ -1,5 +1,7 @@
 #include "engine/content/assets.hpp"
+
 #include "engine/content/content_text.hpp"
+#include "engine/files/read_whole_file.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,51 +109,26 @@ AssetPath Assets::resolve(std::string_view name, std::string_view kind) const {
 
 bool Assets::read_file(const std::filesystem::path& file, std::string& text, std::string& error) {
     text.clear();
-    // Look before opening: opening a FIFO waits for a writer, and a device may never end.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (ec == std::errc::too_many_symbolic_link_levels) {
-        error = "leads into a symbolic link loop";
-        return false;
-    }
-    if (!ec && std::filesystem::is_directory(status)) {
-        error = "is a folder, not a file";
-        return false;
-    }
-    if (!ec && !std::filesystem::is_regular_file(status)) {
-        error = "is not a regular file";
-        return false;
-    }
-    const std::string too_large = "is larger than the " + std::to_string(max_content_file_bytes >> 20) +
-                                  " MiB limit for a content file (" + std::to_string(max_content_file_bytes) + " bytes)";
-    if (!ec) {
-        const std::uintmax_t size = std::filesystem::file_size(file, ec);
-        if (!ec && size > max_content_file_bytes) {
-            error = too_large;
+    WholeFile read = read_whole_file(file, {.max_bytes = max_content_file_bytes});
+    switch (read.status) {
+        case WholeFile::Status::read:
+            text = std::move(read.bytes);
+            return true;
+        case WholeFile::Status::not_a_file:
+            error = read.kind == FileKind::link_loop ? "leads into a symbolic link loop"
+                    : read.kind == FileKind::folder  ? "is a folder, not a file"
+                                                     : "is not a regular file";
             return false;
-        }
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    char chunk[16384];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got > max_content_file_bytes - text.size()) {  // grew since it was measured
-            text.clear();
-            error = too_large;
+        case WholeFile::Status::too_large:
+            error = "is larger than the " + std::to_string(max_content_file_bytes >> 20) +
+                    " MiB limit for a content file (" + std::to_string(max_content_file_bytes) + " bytes)";
             return false;
-        }
-        text.append(chunk, got);
+        case WholeFile::Status::missing:
+        case WholeFile::Status::cannot_open: error = "cannot open the file"; return false;
+        case WholeFile::Status::cannot_read: error = "cannot read the file"; return false;
     }
-    if (in.bad()) {
-        text.clear();
-        error = "cannot read the file";
-        return false;
-    }
-    return true;
+    error = "cannot read the file";
+    return false;
 }
 
 }  // namespace rg

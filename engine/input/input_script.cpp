@@ -1,9 +1,8 @@
 #include "engine/input/input_script.hpp"
 
-#include <fstream>
 #include <string>
-#include <system_error>
 
+#include "engine/files/read_whole_file.hpp"
 #include "engine/input/overloaded.hpp"
 
 namespace rg {
@@ -11,14 +10,13 @@ namespace rg {
 namespace {
 
 /// What stands at a path that is not a regular file, for messages.
-std::string what_is_there(std::filesystem::file_type type) {
-    using std::filesystem::file_type;
-    switch (type) {
-        case file_type::directory: return "is a folder";
-        case file_type::fifo: return "is a named pipe (FIFO)";
-        case file_type::character: return "is a character device";
-        case file_type::block: return "is a block device";
-        case file_type::socket: return "is a socket";
+std::string what_is_there(FileKind kind) {
+    switch (kind) {
+        case FileKind::folder: return "is a folder";
+        case FileKind::fifo: return "is a named pipe (FIFO)";
+        case FileKind::character_device: return "is a character device";
+        case FileKind::block_device: return "is a block device";
+        case FileKind::socket: return "is a socket";
         default: return "is not a file";
     }
 }
@@ -27,46 +25,21 @@ std::string what_is_there(std::filesystem::file_type type) {
 
 InputScriptResult InputScript::load(const std::filesystem::path& path) {
     const std::string name = path.string();
-    // Looked at before opening: opening a named pipe waits for a writer, and a device never ends.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return {std::nullopt, name + ": cannot be read: no such file"};
+    WholeFile read = read_whole_file(path, {.max_bytes = max_file_bytes});
+    switch (read.status) {
+        case WholeFile::Status::read: return parse(read.bytes, name);
+        case WholeFile::Status::missing: return {std::nullopt, name + ": cannot be read: no such file"};
+        case WholeFile::Status::not_a_file:
+            if (read.kind == FileKind::link_loop) return {std::nullopt, name + ": cannot be read: " + read.reason};
+            return {std::nullopt, name + ": " + what_is_there(read.kind) + ", not a regular file"};
+        case WholeFile::Status::too_large:
+            return {std::nullopt, name + ": is " + std::to_string(read.size) + " bytes, more than the " +
+                                      std::to_string(max_file_bytes) + " bytes (" + std::to_string(max_file_bytes >> 20) +
+                                      " MiB) an input script may have"};
+        case WholeFile::Status::cannot_open: return {std::nullopt, name + ": cannot be read: " + read.reason};
+        case WholeFile::Status::cannot_read: break;
     }
-    if (ec) {
-        return {std::nullopt, name + ": cannot be read: " + ec.message()};
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        return {std::nullopt, name + ": " + what_is_there(status.type()) + ", not a regular file"};
-    }
-    const auto too_big = [&](std::uintmax_t size) {
-        return InputScriptResult{std::nullopt, name + ": is " + std::to_string(size) +
-                                                   " bytes, more than the " +
-                                                   std::to_string(max_file_bytes) + " bytes (" +
-                                                   std::to_string(max_file_bytes >> 20) +
-                                                   " MiB) an input script may have"};
-    };
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > max_file_bytes) {
-        return too_big(size);
-    }
-    // Read with the cap too, in case the file grew after its size was taken.
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {std::nullopt, name + ": cannot be read"};
-    }
-    std::string text;
-    std::string chunk(std::size_t{1} << 16, '\0');
-    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount() > 0) {
-        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-        if (text.size() > max_file_bytes) {
-            return too_big(text.size());
-        }
-    }
-    if (file.bad()) {
-        return {std::nullopt, name + ": cannot be read"};
-    }
-    return parse(text, name);
+    return {std::nullopt, name + ": cannot be read"};
 }
 
 void InputScript::feed(Input& input, double now) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/files/read_whole_file.hpp"
 #include "engine/nav/nav_tile_check.hpp"
 
 namespace rg::nav_detail {
@@ -40,8 +41,6 @@ std::uint64_t checksum(const std::uint8_t* data, std::size_t n) {
     f.bytes(data, n);
     return f.h;
 }
-
-std::string system_reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 template <class T>
 void put(std::vector<std::uint8_t>& out, T v) {
@@ -80,53 +79,28 @@ std::uint64_t hash_input(const NavBuildInput& input) {
 
 CacheRead read_cache_file(const std::filesystem::path& file, std::uint64_t expected_hash) {
     CacheRead out;
-    // Non-blocking, so that a FIFO in the file's place cannot hang the start.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return out;
-        out.found = true;
-        out.error = "cannot open it: " + system_reason(errno);
-        return out;
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+    WholeFile read = read_whole_file(file, {.max_bytes = max_cache_file_size});
+    if (read.status == WholeFile::Status::missing) return out;
     out.found = true;
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        out.error = "cannot read it: " + system_reason(errno);
-        return out;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        out.leave_alone = true;
-        out.error = "not a regular file";
-        return out;
-    }
-    const std::string too_large = "larger than the cache file limit of " +
-                                  std::to_string(max_cache_file_size / (1024 * 1024)) + " MiB";
-    if (static_cast<std::uintmax_t>(info.st_size) > max_cache_file_size) {
-        out.error = too_large + " (" + std::to_string(info.st_size) + " bytes)";
-        return out;
-    }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            out.error = "cannot read it: " + system_reason(errno);
+    switch (read.status) {
+        case WholeFile::Status::read: break;
+        case WholeFile::Status::missing: return out;
+        case WholeFile::Status::not_a_file:
+            if (read.kind == FileKind::link_loop) {
+                out.error = "cannot open it: " + read.reason;
+                return out;
+            }
+            out.leave_alone = true;
+            out.error = "not a regular file";
             return out;
-        }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > max_cache_file_size) {  // it grew while being read
-            out.error = too_large;
+        case WholeFile::Status::too_large:
+            out.error = "larger than the cache file limit of " + std::to_string(max_cache_file_size / (1024 * 1024)) +
+                        " MiB (" + std::to_string(read.size) + " bytes)";
             return out;
-        }
+        case WholeFile::Status::cannot_open: out.error = "cannot open it: " + read.reason; return out;
+        case WholeFile::Status::cannot_read: out.error = "cannot read it: " + read.reason; return out;
     }
+    const std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
     return parse_cache_bytes(bytes, expected_hash);
 }
 

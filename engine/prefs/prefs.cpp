@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs.hpp"
 
+#include "engine/files/read_whole_file.hpp"
 #include "engine/prefs/atomic_write.hpp"
 
 #include <bit>
@@ -87,36 +88,18 @@ FileText unreadable(std::string reason) { return {FileText::State::unreadable, {
 
 /// Reads a file `check_path` found to be a regular file.
 FileText read_file_text(const fs::path& file) {
-    // The type was checked before; opening without blocking or following links guards against
-    // a FIFO or a link put there since, which must neither hang the game nor be read.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        if (errno == ELOOP) return {FileText::State::not_a_file, {}, kind_of(S_IFLNK)};
-        return unreadable("cannot open it: " + system_reason(errno));
+    // The type was checked before; reading without following links guards against a FIFO or a
+    // link put there since, which must neither hang the game nor be read.
+    WholeFile read = read_whole_file(file, {.max_bytes = Prefs::max_file_size, .follow_links = false});
+    switch (read.status) {
+        case WholeFile::Status::read: return {FileText::State::read, std::move(read.bytes), {}};
+        case WholeFile::Status::missing: return {};
+        case WholeFile::Status::not_a_file: return {FileText::State::not_a_file, {}, describe(read.kind)};
+        case WholeFile::Status::too_large: return unreadable("it is larger than " + size_limit_text());
+        case WholeFile::Status::cannot_open: return unreadable("cannot open it: " + read.reason);
+        case WholeFile::Status::cannot_read: break;
     }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return unreadable("cannot read it: " + system_reason(errno));
-    if (!S_ISREG(info.st_mode)) return {FileText::State::not_a_file, {}, kind_of(info.st_mode)};
-    const std::string too_large = "it is larger than " + size_limit_text();
-    if (static_cast<std::uintmax_t>(info.st_size) > Prefs::max_file_size) return unreadable(too_large);
-
-    FileText result{FileText::State::read, {}, {}};
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return unreadable("cannot read it: " + system_reason(errno));
-        if (got == 0) break;
-        result.text.append(buffer, static_cast<std::size_t>(got));
-        if (result.text.size() > Prefs::max_file_size) return unreadable(too_large);
-    }
-    return result;
+    return unreadable("cannot read it: " + read.reason);
 }
 
 /// Renames a damaged file to the first free `<file>.damaged-<n>`; returns the new name or why not.
