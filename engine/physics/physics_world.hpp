@@ -18,8 +18,22 @@
 /// colliders are skipped by later callbacks and queries at once, and leave the simulation
 /// before the next step. A pair whose collider was destroyed sends no exit.
 ///
-/// Queries see the world as of the last step (plus colliders added or removed since).
-/// Triggers are left out of queries unless asked for.
+/// Queries see the world as of the last step (plus colliders added or removed since), except
+/// for hit boxes: the colliders of a kinematic body on animated child objects (a zombie's
+/// bones) are found where those objects are at the moment of the query, with their body where
+/// its transform is. Triggers are left out of queries unless asked for.
+///
+/// Pairs that nothing pushes make no contacts: static, kinematic and character-controller
+/// colliders touch each other without on_collision_enter / exit (Bullet is not even asked
+/// about them); a body moved by the solver gets contacts with all of them, and triggers hear
+/// of every collider, kinematic or static, that enters them.
+///
+/// Hit boxes follow their bones only when read: before a query that reaches their body, and in
+/// a step before the contacts of a pair that can make one (with a body the solver moves or a
+/// trigger) and before a fast body's sweep passes them. The broadphase sees such a body as a
+/// sphere around it that holds every pose of its skeleton as it was built (with a little
+/// spare). A hit box moved from code further out than that, on a body nothing reads, is found
+/// from the first read after it.
 ///
 /// Limits worth knowing: components register in on_enable, so add the PhysicsWorld before
 /// creating objects with colliders. A collider moved under a different body by re-parenting
@@ -62,7 +76,8 @@ public:
     glm::vec3 gravity() const;
     void set_gravity(const glm::vec3& g);
 
-    /// Whether layers a and b collide (default: all pairs). Changing it re-pairs every object
+    /// Whether layers a and b collide (default: every pair but those in `layers_apart`,
+    /// engine/scene/layers.hpp: "Enemy" with "Enemy"). Changing it re-pairs every object
     /// before the next step.
     bool layers_collide(int a, int b) const { return matrix_.collides(a, b); }
     void set_layers_collide(int a, int b, bool collide);
