@@ -2,10 +2,10 @@
 // leaves its parts where they were last read, and brings them to where the bones are now only
 // when something is about to read them:
 //  - a ray cast, overlap or sweep whose broadphase search reaches the body (physics_queries.cpp);
-//  - a pair of the physics step, which exists only with a body the solver moves or a trigger
-//    (kinematic pairs are filtered out), just before Bullet computes its contacts;
+//  - a pair of the physics step (never with another kinematic body: those pairs are filtered
+//    out), just before Bullet computes its contacts;
 //  - the sweep of a fast body (CCD) passing the body, before Bullet sweeps it.
-// A crowd of zombies that nothing shoots at costs nothing here. While the parts are stale the
+// A crowd of zombies that nothing shoots at, and that stands on no collider, costs nothing here. While the parts are stale the
 // broadphase sees the body's envelope (FollowingCompound), a sphere that holds every pose.
 
 #include <algorithm>

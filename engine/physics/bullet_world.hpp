@@ -55,7 +55,7 @@ struct PhysicsActor {
     RigidBody* body = nullptr;  // the body this actor simulates, if any
     bool trigger = false;
     bool moves = false;          // a body or a character controller: can touch static things
-    bool dynamic = false;        // a body the solver moves (not kinematic): the only kind that makes contacts
+    bool kinematic_body = false;  // a kinematic RigidBody's colliders: no contacts with another such
     // Kinematic compounds: the parts follow their bones only when something reads them (see
     // bone_following.cpp); `part_radius` is each part's bounding radius, metres, and
     // `followed_in_step` the step they were last brought up to date for (0: outside a step).

@@ -51,10 +51,10 @@ bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy*
     if (!a->detect || !b->detect) return false;
     if (a->trigger && b->trigger) return false;
     if (!a->moves && !b->moves) return false;  // static against static never touches
-    // Unless the solver moves one side, nothing would react to a contact (a zombie's kinematic
-    // body against another, or against a wall): no pair, so Bullet computes no manifold for
-    // it. A trigger still hears of what enters it.
-    if (!a->dynamic && !b->dynamic && !a->trigger && !b->trigger) return false;
+    // Two kinematic bodies (zombies in a crowd) make no contact: no pair, so Bullet computes no
+    // manifold for them. Against static colliders they still do (a zombie touching the
+    // aircraft or the President reacts to it), and triggers hear of both.
+    if (a->kinematic_body && b->kinematic_body) return false;
     if (a->body && a->body == b->body) return false;  // a body's own trigger
     return matrix->collides(a->layer, b->layer);
 }
@@ -160,7 +160,7 @@ void PhysicsWorld::Impl::apply_body_settings(PhysicsActor& a) {
     if (!b.detect_collisions() || a.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb->setCollisionFlags(flags);
     a.detect = b.detect_collisions();
-    a.dynamic = !b.is_kinematic();
+    a.kinematic_body = b.is_kinematic();
     if (b.is_kinematic()) {
         rb->setMassProps(0.0f, btVector3(0, 0, 0));
         rb->setActivationState(DISABLE_DEACTIVATION);

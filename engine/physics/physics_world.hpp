@@ -23,14 +23,14 @@
 /// bones) are found where those objects are at the moment of the query, with their body where
 /// its transform is. Triggers are left out of queries unless asked for.
 ///
-/// Pairs that nothing pushes make no contacts: static, kinematic and character-controller
-/// colliders touch each other without on_collision_enter / exit (Bullet is not even asked
-/// about them); a body moved by the solver gets contacts with all of them, and triggers hear
-/// of every collider, kinematic or static, that enters them.
+/// Two kinematic bodies make no contacts: they pass through each other without
+/// on_collision_enter / exit (Bullet is not even asked about them), though a trigger on either
+/// still hears of the other. Kinematic bodies do touch static colliders and character
+/// controllers, and bodies the solver moves touch everything.
 ///
 /// Hit boxes follow their bones only when read: before a query that reaches their body, and in
-/// a step before the contacts of a pair that can make one (with a body the solver moves or a
-/// trigger) and before a fast body's sweep passes them. The broadphase sees such a body as a
+/// a step before the contacts of a pair that can make one (anything but another kinematic
+/// body) and before a fast body's sweep passes them. The broadphase sees such a body as a
 /// sphere around it that holds every pose of its skeleton as it was built (with a little
 /// spare). A hit box moved from code further out than that, on a body nothing reads, is found
 /// from the first read after it.

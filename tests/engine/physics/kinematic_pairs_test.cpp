@@ -1,6 +1,6 @@
-// Which pairs make contacts: only those where the solver moves one side. Kinematic and static
-// colliders pass each other without a word, triggers still hear everything, and the layer
-// table keeps "Enemy" apart from "Enemy".
+// Which pairs make contacts: two kinematic bodies pass each other without a word, everything
+// else still touches (a kinematic zombie touching a static aircraft starts its attack), triggers
+// hear everything, and the layer table keeps "Enemy" apart from "Enemy".
 
 #include "physics_fixture.hpp"
 
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_P(PairContacts, OnlyAPushedBodyOrATriggerHearsOfTheOther) {
+TEST_P(PairContacts, TwoKinematicBodiesAloneHearNothingOfEachOther) {
     const PairCase& c = GetParam();
     GameObject& other = make("Other", c.other, 0.0f);
     GameObject& mover = make("Mover", c.mover, -3.0f);
@@ -67,8 +67,8 @@ TEST_P(PairContacts, OnlyAPushedBodyOrATriggerHearsOfTheOther) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, PairContacts,
     ::testing::Values(PairCase{"kinematic_through_kinematic", Kind::kinematic, Kind::kinematic, ""},
-                      PairCase{"kinematic_through_static", Kind::kinematic, Kind::fixed, ""},
-                      PairCase{"controller_collider_through_kinematic", Kind::kinematic, Kind::controller, ""},
+                      PairCase{"kinematic_through_static", Kind::kinematic, Kind::fixed, "enter"},
+                      PairCase{"kinematic_through_a_character_controller", Kind::kinematic, Kind::controller, "enter"},
                       PairCase{"kinematic_through_trigger", Kind::kinematic, Kind::trigger, "trigger_enter"},
                       PairCase{"trigger_on_a_kinematic_body_through_kinematic", Kind::carried_trigger, Kind::kinematic,
                                "trigger_enter"},
