@@ -21,7 +21,9 @@
 /// Queries see the world as of the last step (plus colliders added or removed since), except
 /// for hit boxes: the colliders of a kinematic body on animated child objects (a zombie's
 /// bones) are found where those objects are at the moment of the query, with their body where
-/// its transform is. Triggers are left out of queries unless asked for.
+/// its transform is (the body is looked for around where it stood at the last step, so one
+/// teleported since is found from the next step on). Triggers are left out of queries unless
+/// asked for.
 ///
 /// Two kinematic bodies make no contacts: they pass through each other without
 /// on_collision_enter / exit (Bullet is not even asked about them), though a trigger on either
@@ -30,10 +32,10 @@
 ///
 /// Hit boxes follow their bones only when read: before a query that reaches their body, and in
 /// a step before the contacts of a pair that can make one (anything but another kinematic
-/// body) and before a fast body's sweep passes them. The broadphase sees such a body as a
-/// sphere around it that holds every pose of its skeleton as it was built (with a little
-/// spare). A hit box moved from code further out than that, on a body nothing reads, is found
-/// from the first read after it.
+/// body) and before a fast body's sweep passes them. Until then the broadphase sees the body
+/// as a sphere that holds every pose its skeleton can take by turning its joints, with 10% and
+/// 0.1 m to spare for joints that also slide (a pelvis that dips). A hit box moved further out
+/// than that is missed until a read near its body widens the sphere.
 ///
 /// Limits worth knowing: components register in on_enable, so add the PhysicsWorld before
 /// creating objects with colliders. A collider moved under a different body by re-parenting
