@@ -67,6 +67,7 @@ void PhysicsWorld::Impl::install_bone_following() { dispatcher.setNearCallback(&
 void PhysicsWorld::Impl::start_following(PhysicsActor& a) {
     auto& compound = static_cast<FollowingCompound&>(*a.shape);
     const Transform& body = a.body->transform();
+    if (!a.follows_bones) ++followers;
     a.follows_bones = true;
     a.followed_in_step = 0;
     a.part_radius.clear();
@@ -127,7 +128,7 @@ void SweptDynamicsWorld::integrateTransforms(btScalar time_step) {
 // The bodies Bullet will sweep, by its own rule: awake, moved by the solver, and moving further
 // in the step than their motion threshold.
 void SweptDynamicsWorld::follow_bones_on_sweeps(btScalar time_step, bool refresh_bounds) {
-    if (!impl || !getDispatchInfo().m_useContinuous) return;
+    if (!impl || impl->followers == 0 || !getDispatchInfo().m_useContinuous) return;
     FollowOnTheWay on_the_way;
     on_the_way.impl = impl;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -169,7 +169,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> dirty_colliders;
     std::vector<RigidBody*> dirty_bodies;
     bool topology_dirty = false;
-    std::uint64_t steps = 0;  // fixed steps begun, counting from 1
+    std::uint64_t steps = 0;     // fixed steps begun, counting from 1
+    std::size_t followers = 0;   // actors whose parts follow bones
 
     // --- structure (physics_world.cpp) ---
     void flush();

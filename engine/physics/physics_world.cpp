@@ -88,6 +88,7 @@ void PhysicsWorld::Impl::mark_collider(Collider& c) { add_unique(dirty_colliders
 void PhysicsWorld::Impl::destroy_actor(PhysicsActor* a) {
     if (!a) return;
     if (a->in_world) world.removeCollisionObject(a->object.get());
+    if (a->follows_bones) --followers;
     for (Collider* c : a->colliders)
         if (c->physics_state().actor == a) c->physics_state().actor = nullptr;
     if (a->body && a->body->physics_state().actor == a) a->body->physics_state().actor = nullptr;
