@@ -5,8 +5,9 @@
 //  - a pair of the physics step (never with another kinematic body: those pairs are filtered
 //    out), just before Bullet computes its contacts;
 //  - the sweep of a fast body (CCD) passing the body, before Bullet sweeps it.
-// A crowd of zombies that nothing shoots at, and that stands on no collider, costs nothing here. While the parts are stale the
-// broadphase sees the body's envelope (FollowingCompound), a sphere that holds every pose.
+// A crowd of zombies that nothing shoots at, standing on no collider, costs nothing here. While
+// the parts are stale the broadphase sees the body's envelope (FollowingCompound), a sphere
+// that holds every pose.
 
 #include <algorithm>
 #include <cmath>
