@@ -2,6 +2,8 @@
 // Engine internal: the Bullet objects behind PhysicsWorld. Only engine/physics sources include
 // this; public headers stay free of Bullet types.
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,6 +32,12 @@ inline btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat to_glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform to_bt(const glm::vec3& p, const glm::quat& q) { return btTransform(to_bt(q), to_bt(p)); }
 
+/// Whether a placement moved by more than float noise (positions in metres).
+inline bool differs(const glm::vec3& a, const glm::vec3& b) {
+    return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-5f)));
+}
+inline bool differs(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) < 1.0f - 1e-6f; }
+
 /// True once the component or any object above it is destroyed or about to be.
 bool doomed(const Component& c);
 
@@ -45,6 +55,13 @@ struct PhysicsActor {
     RigidBody* body = nullptr;  // the body this actor simulates, if any
     bool trigger = false;
     bool moves = false;          // a body or a character controller: can touch static things
+    bool kinematic_body = false;  // a kinematic RigidBody's colliders: no contacts with another such
+    // Kinematic compounds: the parts follow their bones only when something reads them (see
+    // bone_following.cpp); `part_radius` is each part's bounding radius, metres, and
+    // `followed_in_step` the step they were last brought up to date for (0: outside a step).
+    bool follows_bones = false;
+    std::vector<float> part_radius;
+    std::uint64_t followed_in_step = 0;
     bool detect = true;
     bool in_world = false;
     int layer = 0;
@@ -88,14 +105,45 @@ struct ContactTouch {
     glm::vec3 first_velocity{0.0f}, second_velocity{0.0f};
 };
 
+/// The shape of a kinematic body whose parts follow animated bones lazily. What the broadphase
+/// sees is not the parts' box but a sphere of `reach` metres around the body's origin, large
+/// enough for any pose of the skeleton, so pairs and query candidates are found while the
+/// parts are still where they were last read.
+struct FollowingCompound : btCompoundShape {
+    using btCompoundShape::btCompoundShape;
+    btScalar reach = 0;
+    void getAabb(const btTransform& t, btVector3& aabb_min, btVector3& aabb_max) const override {
+        const btVector3 r(reach, reach, reach);
+        aabb_min = t.getOrigin() - r;
+        aabb_max = t.getOrigin() + r;
+    }
+};
+
+/// The dispatcher, with the way back to the world for the near callback that brings parts up
+/// to date before a pair's contacts are computed.
+struct FollowingDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsWorld::Impl* impl = nullptr;
+};
+
 /// The dynamics world, able to tell the contacts it made itself for swept (CCD) bodies: those
-/// "predictive" manifolds hold one point per sweep hit and no compound child index.
+/// "predictive" manifolds hold one point per sweep hit and no compound child index. Before its
+/// sweeps (the predictive contacts, then the motion clamping) it brings up to date the parts of
+/// kinematic bodies on the way of every swept body.
 struct SweptDynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PhysicsWorld::Impl* impl = nullptr;
     bool is_predictive(const btPersistentManifold* m) const {
         return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(m)) <
                m_predictiveManifolds.size();
     }
+
+protected:
+    void createPredictiveContacts(btScalar time_step) override;
+    void integrateTransforms(btScalar time_step) override;
+
+private:
+    void follow_bones_on_sweeps(btScalar time_step, bool refresh_bounds);
 };
 
 struct PhysicsWorld::Impl {
@@ -109,7 +157,7 @@ struct PhysicsWorld::Impl {
 
     Engine& engine;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    FollowingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SweptDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -121,6 +169,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> dirty_colliders;
     std::vector<RigidBody*> dirty_bodies;
     bool topology_dirty = false;
+    std::uint64_t steps = 0;     // fixed steps begun, counting from 1
+    std::size_t followers = 0;   // actors whose parts follow bones
 
     // --- structure (physics_world.cpp) ---
     void flush();
@@ -131,11 +181,20 @@ struct PhysicsWorld::Impl {
     void add_to_world(PhysicsActor& a);
     void apply_body_settings(PhysicsActor& a);
     void sync_before_step();
-    void follow_animated_parts(PhysicsActor& a, const glm::vec3& body_pos, const glm::quat& body_rot);
     void sync_after_step();
     RigidBody* resolve_owner(const Collider& c) const;
     void mark_body(RigidBody& b);
     void mark_collider(Collider& c);
+
+    // --- parts that follow animated bones (bone_following.cpp) ---
+    /// Sets the near callback that brings parts up to date before a pair's narrowphase.
+    void install_bone_following();
+    /// Makes `a` (just built as a kinematic compound) follow its bones lazily: its parts'
+    /// bounding radii and the reach of its envelope.
+    void start_following(PhysicsActor& a);
+    /// Brings the parts of `a` to where their bones are now, the body to its transform. In a
+    /// step (`in_step`) once per step; outside one every time (bones may have moved since).
+    void follow_bones(PhysicsActor& a, bool in_step);
 
     // --- contacts (physics_contacts.cpp) ---
     std::map<ContactPairKey, ContactTouch> touching;

@@ -17,13 +17,18 @@ struct QueryFilter {
     LayerMask mask = all_layers;
     bool include_triggers = false;
     const Collider* ignore = nullptr;
+    PhysicsWorld::Impl* impl = nullptr;
 
+    /// Whether the query looks into `o`, which the broadphase found on its way. Hit boxes on
+    /// animated bones are brought to their bones now, just before the query reads them.
     bool wants_actor(const btCollisionObject* o) const {
-        const PhysicsActor* a = actor_of(o);
+        PhysicsActor* a = actor_of(o);
         if (!a || !a->in_world || a->colliders.empty()) return false;
         if (a->trigger && !include_triggers) return false;
         if (!a->detect) return false;
-        return !(ignore && a->colliders.size() == 1 && a->colliders.front() == ignore);
+        if (ignore && a->colliders.size() == 1 && a->colliders.front() == ignore) return false;
+        if (a->follows_bones) impl->follow_bones(*a, false);
+        return true;
     }
     Collider* collider(const btCollisionObject* o, int part) const {
         const PhysicsActor* a = actor_of(o);
@@ -75,7 +80,7 @@ std::vector<RaycastHit> cast(PhysicsWorld& physics, const glm::vec3& origin, con
     const float distance = std::min(max_distance, longest_ray);
     const glm::vec3 dir = direction / len;
     RayCollector rc;
-    rc.filter = {mask, triggers, nullptr};
+    rc.filter = {mask, triggers, nullptr, &physics.impl()};
     rc.all = all;
     rc.from = to_bt(origin);
     rc.to = to_bt(origin + dir * distance);
@@ -175,7 +180,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
     const btTransform a(btQuaternion::getIdentity(), to_bt(origin));
     const btTransform b(btQuaternion::getIdentity(), to_bt(origin + dir * distance));
     SweepCollector sc(a.getOrigin(), b.getOrigin());
-    sc.filter = {layer_mask, false, nullptr};
+    sc.filter = {layer_mask, false, nullptr, impl_.get()};
     impl_->world.convexSweepTest(&sphere, a, b, sc);
     if (!sc.hasHit() || !sc.hit_collider) return std::nullopt;
     RaycastHit hit;
@@ -191,7 +196,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& centre, flo
     flush_changes();
     std::vector<Collider*> out;
     if (!(radius >= 0.0f)) return out;
-    overlap(*impl_, centre, radius, QueryFilter{layer_mask, include_triggers, nullptr}, out);
+    overlap(*impl_, centre, radius, QueryFilter{layer_mask, include_triggers, nullptr, impl_.get()}, out);
     return out;
 }
 
@@ -199,7 +204,7 @@ std::vector<Collider*> PhysicsWorld::colliders_hit_by_points(std::span<const glm
                                                              LayerMask layer_mask) {
     flush_changes();
     std::vector<Collider*> out;
-    const QueryFilter filter{layer_mask, false, nullptr};
+    const QueryFilter filter{layer_mask, false, nullptr, impl_.get()};
     for (const glm::vec3& p : points) overlap(*impl_, p, radius, filter, out);
     return out;
 }
@@ -212,7 +217,7 @@ std::optional<SweepHit> sweep_capsule(PhysicsWorld& physics, float radius, float
     const btTransform a(btQuaternion::getIdentity(), to_bt(from));
     const btTransform b(btQuaternion::getIdentity(), to_bt(to));
     SweepCollector sc(a.getOrigin(), b.getOrigin());
-    sc.filter = {mask, false, self};
+    sc.filter = {mask, false, self, &physics.impl()};
     physics.impl().world.convexSweepTest(&capsule, a, b, sc);
     if (!sc.hasHit() || !sc.hit_collider) return std::nullopt;
     SweepHit hit;

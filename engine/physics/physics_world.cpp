@@ -22,9 +22,6 @@ float bullet_damping(float drag) {
     return std::clamp(1.0f - std::pow(kept_per_step, 1.0f / dt), 0.0f, 1.0f);
 }
 
-bool differs(const glm::vec3& a, const glm::vec3& b) { return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-5f))); }
-bool differs(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) < 1.0f - 1e-6f; }
-
 template <class T>
 void add_unique(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -54,6 +51,10 @@ bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy*
     if (!a->detect || !b->detect) return false;
     if (a->trigger && b->trigger) return false;
     if (!a->moves && !b->moves) return false;  // static against static never touches
+    // Two kinematic bodies (zombies in a crowd) make no contact: no pair, so Bullet computes no
+    // manifold for them. Against static colliders they still do (a zombie touching the
+    // aircraft or the President reacts to it), and triggers hear of both.
+    if (a->kinematic_body && b->kinematic_body) return false;
     if (a->body && a->body == b->body) return false;  // a body's own trigger
     return matrix->collides(a->layer, b->layer);
 }
@@ -61,6 +62,9 @@ bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy*
 PhysicsWorld::Impl::Impl(Engine& e, const CollisionMatrix& m) : engine(e) {
     filter.matrix = &m;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.impl = this;
+    world.impl = this;
+    install_bone_following();
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
 
@@ -84,6 +88,7 @@ void PhysicsWorld::Impl::mark_collider(Collider& c) { add_unique(dirty_colliders
 void PhysicsWorld::Impl::destroy_actor(PhysicsActor* a) {
     if (!a) return;
     if (a->in_world) world.removeCollisionObject(a->object.get());
+    if (a->follows_bones) --followers;
     for (Collider* c : a->colliders)
         if (c->physics_state().actor == a) c->physics_state().actor = nullptr;
     if (a->body && a->body->physics_state().actor == a) a->body->physics_state().actor = nullptr;
@@ -156,6 +161,7 @@ void PhysicsWorld::Impl::apply_body_settings(PhysicsActor& a) {
     if (!b.detect_collisions() || a.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb->setCollisionFlags(flags);
     a.detect = b.detect_collisions();
+    a.kinematic_body = b.is_kinematic();
     if (b.is_kinematic()) {
         rb->setMassProps(0.0f, btVector3(0, 0, 0));
         rb->setActivationState(DISABLE_DEACTIVATION);
@@ -239,7 +245,10 @@ void PhysicsWorld::Impl::build_body(RigidBody& b) {
         a.shape = std::move(parts[0].shape);
         a.colliders = {parts[0].c};
     } else {
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        // A kinematic body's parts may sit on animated bones: they follow them when read.
+        std::unique_ptr<btCompoundShape> compound =
+            b.is_kinematic() ? std::make_unique<FollowingCompound>(true, static_cast<int>(parts.size()))
+                             : std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
         for (Part& p : parts) {
             compound->addChildShape(p.local, p.shape.get());
             a.colliders.push_back(p.c);
@@ -247,6 +256,7 @@ void PhysicsWorld::Impl::build_body(RigidBody& b) {
         }
         a.compound = true;
         a.shape = std::move(compound);
+        if (b.is_kinematic()) start_following(a);
     }
     for (Collider* c : a.colliders) c->physics_state().actor = &a;
 
@@ -299,25 +309,6 @@ void PhysicsWorld::Impl::flush() {
     // Triggers on a rebuilt body keep pointing at it; nothing else to redo.
 }
 
-// Kinematic bodies are often animated characters: their hit boxes on bones move relative to
-// the body, so each part is placed from its own transform every step.
-void PhysicsWorld::Impl::follow_animated_parts(PhysicsActor& a, const glm::vec3& body_pos, const glm::quat& body_rot) {
-    auto* compound = static_cast<btCompoundShape*>(a.shape.get());
-    const glm::quat body_inv = glm::inverse(body_rot);
-    bool moved = false;
-    for (std::size_t i = 0; i < a.colliders.size(); ++i) {
-        Collider& c = *a.colliders[i];
-        Transform& ct = c.transform();
-        const glm::vec3 local_pos = body_inv * (ct.transform_point(c.center()) - body_pos);
-        const glm::quat local_rot = body_inv * ct.rotation();
-        const btTransform& now = compound->getChildTransform(static_cast<int>(i));
-        if (!differs(to_glm(now.getOrigin()), local_pos) && !differs(to_glm(now.getRotation()), local_rot)) continue;
-        compound->updateChildTransform(static_cast<int>(i), to_bt(local_pos, local_rot), false);
-        moved = true;
-    }
-    if (moved) compound->recalculateLocalAabb();
-}
-
 void PhysicsWorld::Impl::sync_before_step() {
     for (auto& actor : actors) {
         PhysicsActor& a = *actor;
@@ -336,8 +327,8 @@ void PhysicsWorld::Impl::sync_before_step() {
             const glm::quat q = t.rotation();
             a.velocity_before_step = to_glm(rb->getLinearVelocity());
             if (a.body->is_kinematic()) {
+                // Its parts stay put relative to it until something reads them.
                 rb->setWorldTransform(to_bt(p, q));
-                if (a.compound) follow_animated_parts(a, p, q);
             } else if (differs(p, a.written_position) || differs(q, a.written_rotation)) {
                 // Game code moved a dynamic body's transform: a teleport.
                 rb->setWorldTransform(to_bt(p, q));
@@ -378,7 +369,9 @@ void PhysicsWorld::Impl::sync_after_step() {
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine, matrix_)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine, matrix_)) {
+    for (const auto& [a, b] : layers_apart) matrix_.set(a, b, false);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : impl_->colliders) c->physics_state() = {};
@@ -386,6 +379,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::fixed_step() {
+    ++impl_->steps;
     impl_->flush();
     impl_->sync_before_step();
     impl_->world.stepSimulation(static_cast<btScalar>(Time::fixed_step), 0);

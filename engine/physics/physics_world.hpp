@@ -18,8 +18,24 @@
 /// colliders are skipped by later callbacks and queries at once, and leave the simulation
 /// before the next step. A pair whose collider was destroyed sends no exit.
 ///
-/// Queries see the world as of the last step (plus colliders added or removed since).
-/// Triggers are left out of queries unless asked for.
+/// Queries see the world as of the last step (plus colliders added or removed since), except
+/// for hit boxes: the colliders of a kinematic body on animated child objects (a zombie's
+/// bones) are found where those objects are at the moment of the query, with their body where
+/// its transform is (the body is looked for around where it stood at the last step, so one
+/// teleported since is found from the next step on). Triggers are left out of queries unless
+/// asked for.
+///
+/// Two kinematic bodies make no contacts: they pass through each other without
+/// on_collision_enter / exit (Bullet is not even asked about them), though a trigger on either
+/// still hears of the other. Kinematic bodies do touch static colliders and character
+/// controllers, and bodies the solver moves touch everything.
+///
+/// Hit boxes follow their bones only when read: before a query that reaches their body, and in
+/// a step before the contacts of a pair that can make one (anything but another kinematic
+/// body) and before a fast body's sweep passes them. Until then the broadphase sees the body
+/// as a sphere that holds every pose its skeleton can take by turning its joints, with 10% and
+/// 0.1 m to spare for joints that also slide (a pelvis that dips). A hit box moved further out
+/// than that is missed until a read near its body widens the sphere.
 ///
 /// Limits worth knowing: components register in on_enable, so add the PhysicsWorld before
 /// creating objects with colliders. A collider moved under a different body by re-parenting
@@ -62,7 +78,8 @@ public:
     glm::vec3 gravity() const;
     void set_gravity(const glm::vec3& g);
 
-    /// Whether layers a and b collide (default: all pairs). Changing it re-pairs every object
+    /// Whether layers a and b collide (default: every pair but those in `layers_apart`,
+    /// engine/scene/layers.hpp: "Enemy" with "Enemy"). Changing it re-pairs every object
     /// before the next step.
     bool layers_collide(int a, int b) const { return matrix_.collides(a, b); }
     void set_layers_collide(int a, int b, bool collide);

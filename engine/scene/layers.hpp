@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace rg {
 
@@ -24,6 +25,14 @@ inline constexpr std::array<LayerName, 3> layer_names{{
     {0, "Default"},
     {8, "Enemy"},
     {10, "Glass"},
+}};
+
+/// Pairs of layers whose colliders never touch nor set off each other's triggers, as the game
+/// ships; the physics world starts from this table (PhysicsWorld::set_layers_collide changes it).
+///   "Enemy" with "Enemy": zombies pass through one another. Nothing reacts to one zombie
+///   touching another, and the navigation crowd keeps them apart.
+inline constexpr std::array<std::pair<int, int>, 1> layers_apart{{
+    {8, 8},
 }};
 
 /// The index of a named layer, or nothing for a name that is not in the table (exact case).

@@ -183,6 +183,49 @@ TEST_F(HitBoxes, AnimatedChildCollidersOfAKinematicBodyFollowTheirBones) {
     EXPECT_FALSE(physics.raycast({0, 1.85f, 0}, {0, 0, 1}, 20.0f).has_value());
 }
 
+struct MovedBoneCase {
+    const char* name;
+    const char* bone;    // "Head" or "Torso", moved by its animation; the body stays
+    glm::vec3 moved_to;  // world
+    float aim_x, aim_y;  // a shot along +z at the bone where it is now
+    float old_x, old_y;  // a shot at where it was, which now meets nothing
+};
+
+class MovedBones : public HitBoxes, public ::testing::WithParamInterface<MovedBoneCase> {};
+
+// No step in between: every kind of query reads the hit boxes where the bones are now.
+TEST_P(MovedBones, QueriesRightAfterABoneMovedFindItsHitBoxWhereTheBoneIsNow) {
+    const MovedBoneCase& c = GetParam();
+    GameObject& bone = std::string(c.bone) == "Head" ? head : torso;
+    Collider* hit_box = bone.get<Collider>();
+    bone.transform().set_position(c.moved_to);
+
+    auto hit = physics.raycast({c.aim_x, c.aim_y, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit.has_value()) << c.name;
+    EXPECT_EQ(hit->collider, hit_box) << c.name;
+    EXPECT_EQ(hit->rigidbody(), zombie.get<RigidBody>());
+    EXPECT_FALSE(physics.raycast({c.old_x, c.old_y, 0}, {0, 0, 1}, 20.0f).has_value()) << c.name;
+    auto swept = physics.sphere_cast({c.aim_x, c.aim_y, 0}, 0.05f, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(swept.has_value()) << c.name;
+    EXPECT_EQ(swept->collider, hit_box) << c.name;
+    EXPECT_EQ(physics.overlap_sphere(c.moved_to, 0.05f), std::vector<Collider*>{hit_box}) << c.name;
+    EXPECT_TRUE(physics.overlap_sphere({c.old_x, c.old_y, 5}, 0.05f).empty()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, MovedBones,
+                         ::testing::Values(MovedBoneCase{"head_swayed_right", "Head", {0.5f, 1.6f, 5}, 0.5f, 1.6f, 0, 1.75f},
+                                           MovedBoneCase{"torso_leant_left", "Torso", {-0.6f, 1, 5}, -0.6f, 1, 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(HitBoxes, ABodyMovedSinceTheStepIsQueriedWhereItsTransformIs) {
+    zombie.transform().set_position({0.1f, 0, 5});  // a step's walk, no step yet
+    head.transform().set_position({0.6f, 1.75f, 5});
+    auto hit = physics.raycast({0.6f, 1.75f, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, head.get<SphereCollider>());
+    EXPECT_NEAR(zombie.get<RigidBody>()->position().x, 0.1f, 1e-5f);
+}
+
 TEST_F(HitBoxes, ColliderAddedLaterJoinsTheBodyAndRemovingTheBodyLeavesStaticColliders) {
     GameObject& arm = box("Arm", {0.5f, 1.2f, 5}, {0.2f, 0.6f, 0.2f}, &zombie);
     EXPECT_EQ(arm.get<BoxCollider>()->attached_rigidbody(), zombie.get<RigidBody>());
