@@ -8,15 +8,14 @@ namespace rg::test {
 namespace {
 
 /// Takes root motion itself, as a character controller would.
-class MoveReceiver : public Behaviour {
+class MoveReceiver : public Behaviour, public RootMotionReceiver {
 public:
     int calls = 0;
     glm::vec3 last_delta{0.0f};
-    void OnAnimatorMove() {
+    void on_animator_move(Animator& animator) override {
         ++calls;
-        last_delta = game_object().get<Animator>()->delta_position();
+        last_delta = animator.delta_position();
     }
-    static void describe(TypeBuilder<MoveReceiver>& t) { t.method("OnAnimatorMove", &MoveReceiver::OnAnimatorMove); }
 };
 
 /// Each state holds position.y at its own value, so the height tells which state plays.

@@ -1,0 +1,151 @@
+#include "engine/anim/pose_bindings.hpp"
+
+#include <algorithm>
+
+#include "engine/anim/float_properties.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/object/game_object.hpp"
+
+namespace rg {
+
+PoseBindings::PoseBindings(GameObject& root, std::string owner_label) : root_(&root), label_(std::move(owner_label)) {}
+
+void PoseBindings::warn_once(const std::string& key, const std::string& text) {
+    if (warned_.insert(key).second) root_->engine().log().warning(text);
+}
+
+int PoseBindings::bind(const ClipHandle& clip) {
+    for (std::size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].clip == clip) return static_cast<int>(i);
+    clips_.push_back({clip, {}});
+    bind_curves(clips_.back());
+    return static_cast<int>(clips_.size() - 1);
+}
+
+const std::vector<int>& PoseBindings::curve_slots(int binding) {
+    ClipBinding& b = clips_[static_cast<std::size_t>(binding)];
+    if (b.slots.size() != b.clip->curves.size()) bind_curves(b);
+    return b.slots;
+}
+
+void PoseBindings::bind_curves(ClipBinding& binding) {
+    binding.slots.clear();
+    binding.slots.reserve(binding.clip->curves.size());
+    for (const ClipCurve& c : binding.clip->curves) binding.slots.push_back(slot_for(c.binding));
+}
+
+int PoseBindings::slot_for(const PropertyBinding& key) {
+    const auto by_key = [this](int slot, const PropertyBinding& k) { return slots_[static_cast<std::size_t>(slot)].key < k; };
+    const auto at = std::lower_bound(order_.begin(), order_.end(), key, by_key);
+    if (at != order_.end() && slots_[static_cast<std::size_t>(*at)].key == key) return *at;
+
+    const auto by_path = [this](int g, const std::string& p) { return groups_[static_cast<std::size_t>(g)].path < p; };
+    auto rank = std::lower_bound(group_order_.begin(), group_order_.end(), key.path, by_path);
+    int group = rank != group_order_.end() && groups_[static_cast<std::size_t>(*rank)].path == key.path ? *rank : -1;
+    if (group < 0) {
+        group = static_cast<int>(groups_.size());
+        groups_.push_back({key.path, {}});
+        targets_.push_back({Ref<Transform>(find(key.path)), false});  // resolved here, once
+        group_order_.insert(rank, group);
+    }
+
+    const int slot = static_cast<int>(slots_.size());
+    order_.insert(at, slot);
+    Slot s;
+    s.key = key;
+    s.group = group;
+    slots_.push_back(std::move(s));
+    std::vector<int>& members = groups_[static_cast<std::size_t>(group)].slots;
+    members.insert(std::lower_bound(members.begin(), members.end(), key, by_key), slot);
+    return slot;
+}
+
+Transform* PoseBindings::find(const std::string& path) const {
+    return path.empty() ? &root_->transform() : root_->transform().find(path);
+}
+
+Transform* PoseBindings::target(int group) {
+    PathTarget& t = targets_[static_cast<std::size_t>(group)];
+    if (Transform* bound = t.transform.get()) return bound;
+    const std::string& path = groups_[static_cast<std::size_t>(group)].path;
+    if (Transform* found = find(path)) {
+        t.transform = found;
+        return found;
+    }
+    if (!t.told) {
+        t.told = true;
+        warn_once("path " + path, label_ + " on '" + root_->name() + "': no child at path '" + path + "'");
+    }
+    return nullptr;
+}
+
+Component* PoseBindings::component(int slot, GameObject& object) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (Component* kept = s.component.get(); kept && !kept->destroy_pending() && &kept->game_object() == &object)
+        return kept;
+    for (std::size_t i = 0; i < object.component_count(); ++i) {
+        Component& c = object.component(i);
+        if (!c.destroy_pending() && c.type_name() == s.key.component) {
+            s.component = &c;
+            return &c;
+        }
+    }
+    s.component.reset();
+    if (!s.component_told) {
+        s.component_told = true;
+        warn_once("component " + s.key.path + "|" + s.key.component,
+                  label_ + " on '" + root_->name() + "': no " + s.key.component + " at path '" + s.key.path + "'");
+    }
+    return nullptr;
+}
+
+const FloatAccessor* PoseBindings::accessor(int slot) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    // Accessors live in a map owned by the engine, so a found one stays put.
+    if (!s.accessor) s.accessor = root_->engine().shared<FloatProperties>().find(s.key.component, s.key.name);
+    return s.accessor;
+}
+
+void PoseBindings::tell_not_animatable(int slot) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.accessor_told) return;
+    s.accessor_told = true;
+    const std::string name = s.key.component + "." + s.key.name;
+    warn_once("property " + name, label_ + " on '" + root_->name() + "': " + name + " is not an animatable property");
+}
+
+float PoseBindings::rest_value(int slot, float fallback) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (!s.rest) {
+        if (!target(s.group)) return fallback;
+        s.rest = present_value(slot, fallback);
+    }
+    return *s.rest;
+}
+
+float PoseBindings::present_value(int slot, float fallback) {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    Transform* t = target(s.group);
+    if (!t) return fallback;
+    switch (s.key.property) {
+        case ClipProperty::position_x: return t->local_position().x;
+        case ClipProperty::position_y: return t->local_position().y;
+        case ClipProperty::position_z: return t->local_position().z;
+        case ClipProperty::rotation_x: return t->local_euler_angles().x;
+        case ClipProperty::rotation_y: return t->local_euler_angles().y;
+        case ClipProperty::rotation_z: return t->local_euler_angles().z;
+        case ClipProperty::scale_x: return t->local_scale().x;
+        case ClipProperty::scale_y: return t->local_scale().y;
+        case ClipProperty::scale_z: return t->local_scale().z;
+        case ClipProperty::active: return t->game_object().active_self() ? 1.0f : 0.0f;
+        case ClipProperty::component_float: {
+            Component* c = component(slot, t->game_object());
+            const FloatAccessor* a = accessor(slot);
+            return c && a ? a->get(*c) : fallback;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace rg
