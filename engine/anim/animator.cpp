@@ -197,7 +197,9 @@ void Animator::advance(float seconds) {
     sync();
     if (!controller_ || layers_.empty()) return;
     const double step = double(seconds) * double(std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f);
-    std::vector<ClipHandle> keep;  // event handlers may swap the controller; its clips stay alive
+    // Event handlers may swap the controller: the clips of this frame stay alive until the
+    // events are called. A member, so a frame allocates nothing.
+    keep_.clear();
     std::vector<const ClipEvent*> fired;
     RootMotion root;
     PoseWriter& w = writer();
@@ -206,16 +208,16 @@ void Animator::advance(float seconds) {
         LayerRun& run = layers_[static_cast<std::size_t>(li)];
         if (run.state < 0) continue;
         RootMotion now, fading;
-        keep.push_back(run.playback.handle());
+        keep_.push_back(run.playback.handle());
         run.playback.advance(step * state_speed(li, run.state), fired, now);
         if (run.from_state >= 0) {
-            keep.push_back(run.from.handle());
+            keep_.push_back(run.from.handle());
             run.from.advance(step * state_speed(li, run.from_state), fired, fading);
             run.fade_elapsed += static_cast<float>(step);
             if (run.fade_elapsed >= run.fade_duration) run.from_state = -1;
         }
         take_transitions(li);
-        keep.push_back(run.playback.handle());
+        keep_.push_back(run.playback.handle());
 
         w.clear(layer_pose_);
         sample(run.playback, run.binding, layer_pose_);
@@ -241,6 +243,7 @@ void Animator::advance(float seconds) {
     w.apply(pose_);
     hand_over_root_motion(root);
     fire(fired);
+    keep_.clear();
 }
 
 void Animator::sample(const ClipPlayback& playback, int& binding, PoseBuffer& pose) {

@@ -126,6 +126,7 @@ private:
     glm::vec3 delta_position_{0.0f};
     glm::quat delta_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     PoseBuffer pose_, layer_pose_, from_pose_;
+    std::vector<ClipHandle> keep_;  ///< the clips of the frame being advanced
 
     struct Receiver {
         Ref<Component> component;
