@@ -50,7 +50,7 @@ void PoseWriter::blend(PoseBuffer& under, const PoseBuffer& over, float w) {
         const auto i = static_cast<std::size_t>(slot);
         const float value = over.values[i];
         float base = under.set[i] ? under.values[i] : bindings_.rest_value(slot, value);
-        if (is_euler(bindings_.key(slot).property)) base = unwrap_near(base, value);
+        if (is_euler(bindings_.property(slot))) base = unwrap_near(base, value);
         under.values[i] = base + (value - base) * w;
         under.set[i] = 1;
     }
@@ -58,13 +58,13 @@ void PoseWriter::blend(PoseBuffer& under, const PoseBuffer& over, float w) {
 
 void PoseWriter::apply(const PoseBuffer& pose) {
     // By index, not by reference: the hooks an active flag runs may reach this writer again.
-    for (std::size_t rank = 0; rank < bindings_.group_count(); ++rank) {
-        const int group = bindings_.group_at(rank);
-        const std::vector<int>& slots = bindings_.group(group).slots;
+    for (std::size_t span = 0; span < bindings_.spans().size(); ++span) {
+        const PoseBindings::Span at = bindings_.spans()[span];
+        const std::vector<int>& order = bindings_.order();
         bool any = false;
-        for (const int s : slots) any = any || pose.has(s);
+        for (int k = at.begin; k < at.end && !any; ++k) any = pose.has(order[static_cast<std::size_t>(k)]);
         if (!any) continue;
-        Transform* target = bindings_.target(group);
+        Transform* target = bindings_.target(at.group);
         if (!target) continue;
         GameObject& o = target->game_object();
         Transform& t = *target;
@@ -74,10 +74,11 @@ void PoseWriter::apply(const PoseBuffer& pose) {
         bool moved = false, turned = false, scaled = false;
         int active = -1;
         bool euler_read = false;
-        for (const int s : slots) {
+        for (int k = at.begin; k < at.end; ++k) {
+            const int s = order[static_cast<std::size_t>(k)];
             if (!pose.has(s)) continue;
             const float v = pose.values[static_cast<std::size_t>(s)];
-            const ClipProperty p = bindings_.key(s).property;
+            const ClipProperty p = bindings_.property(s);
             if (is_euler(p) && !euler_read) {
                 euler = t.local_euler_angles();
                 euler_read = true;

@@ -33,32 +33,37 @@ void PoseBindings::bind_curves(ClipBinding& binding) {
     binding.slots.clear();
     binding.slots.reserve(binding.clip->curves.size());
     for (const ClipCurve& c : binding.clip->curves) binding.slots.push_back(slot_for(c.binding));
+    // Slots sort by path first, so each path's slots lie together in order_.
+    spans_.clear();
+    for (int k = 0; k < static_cast<int>(order_.size()); ++k) {
+        const int group = slots_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])].group;
+        if (spans_.empty() || spans_.back().group != group) spans_.push_back({group, k, k});
+        spans_.back().end = k + 1;
+    }
 }
 
 int PoseBindings::slot_for(const PropertyBinding& key) {
     const auto by_key = [this](int slot, const PropertyBinding& k) { return slots_[static_cast<std::size_t>(slot)].key < k; };
     const auto at = std::lower_bound(order_.begin(), order_.end(), key, by_key);
     if (at != order_.end() && slots_[static_cast<std::size_t>(*at)].key == key) return *at;
-
-    const auto by_path = [this](int g, const std::string& p) { return groups_[static_cast<std::size_t>(g)].path < p; };
-    auto rank = std::lower_bound(group_order_.begin(), group_order_.end(), key.path, by_path);
-    int group = rank != group_order_.end() && groups_[static_cast<std::size_t>(*rank)].path == key.path ? *rank : -1;
-    if (group < 0) {
-        group = static_cast<int>(groups_.size());
-        groups_.push_back({key.path, {}});
-        targets_.push_back({Ref<Transform>(find(key.path)), false});  // resolved here, once
-        group_order_.insert(rank, group);
-    }
-
     const int slot = static_cast<int>(slots_.size());
-    order_.insert(at, slot);
     Slot s;
     s.key = key;
-    s.group = group;
+    s.group = group_for(key.path);
     slots_.push_back(std::move(s));
-    std::vector<int>& members = groups_[static_cast<std::size_t>(group)].slots;
-    members.insert(std::lower_bound(members.begin(), members.end(), key, by_key), slot);
+    properties_.push_back(key.property);
+    order_.insert(at, slot);
     return slot;
+}
+
+int PoseBindings::group_for(const std::string& path) {
+    const auto by_path = [this](int g, const std::string& p) { return targets_[static_cast<std::size_t>(g)].path < p; };
+    const auto at = std::lower_bound(groups_by_path_.begin(), groups_by_path_.end(), path, by_path);
+    if (at != groups_by_path_.end() && targets_[static_cast<std::size_t>(*at)].path == path) return *at;
+    const int group = static_cast<int>(targets_.size());
+    targets_.push_back({path, Ref<Transform>(find(path)), false});  // resolved here, once
+    groups_by_path_.insert(at, group);
+    return group;
 }
 
 Transform* PoseBindings::find(const std::string& path) const {
@@ -68,7 +73,7 @@ Transform* PoseBindings::find(const std::string& path) const {
 Transform* PoseBindings::target(int group) {
     PathTarget& t = targets_[static_cast<std::size_t>(group)];
     if (Transform* bound = t.transform.get()) return bound;
-    const std::string& path = groups_[static_cast<std::size_t>(group)].path;
+    const std::string& path = t.path;
     if (Transform* found = find(path)) {
         t.transform = found;
         return found;

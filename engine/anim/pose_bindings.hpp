@@ -36,10 +36,11 @@ struct FloatAccessor;
 
 class PoseBindings {
 public:
-    /// The properties of one path, written together; `slots` sorted by property.
-    struct Group {
-        std::string path;
-        std::vector<int> slots;
+    /// The slots of one path, written together: `order()[begin, end)`, sorted by property.
+    struct Span {
+        int group = 0;  ///< the path's index, for `target`
+        int begin = 0;
+        int end = 0;
     };
 
     /// `owner_label` names the animating component in log lines ("Animator").
@@ -51,16 +52,14 @@ public:
     /// Slot of each curve of the bound clip, in curve order.
     const std::vector<int>& curve_slots(int binding);
 
-    std::size_t slot_count() const { return slots_.size(); }
-    const PropertyBinding& key(int slot) const { return slots_[static_cast<std::size_t>(slot)].key; }
-    /// Every slot in the order poses are blended: by path, then by property.
+    std::size_t slot_count() const { return properties_.size(); }
+    ClipProperty property(int slot) const { return properties_[static_cast<std::size_t>(slot)]; }
+    /// Every slot in the order poses are blended and written: by path, then by property.
     const std::vector<int>& order() const { return order_; }
-    std::size_t group_count() const { return groups_.size(); }
-    /// The group written `rank`-th: groups are written in path order.
-    int group_at(std::size_t rank) const { return group_order_[rank]; }
-    const Group& group(int group) const { return groups_[static_cast<std::size_t>(group)]; }
+    /// One span per path, in path order.
+    const std::vector<Span>& spans() const { return spans_; }
 
-    /// The transform a group's path drives, or nullptr (told once per path).
+    /// The transform a path drives, or nullptr (told once per path).
     Transform* target(int group);
     /// The component a component-float slot drives on `object`, or nullptr (told once).
     Component* component(int slot, GameObject& object);
@@ -73,9 +72,10 @@ public:
     float rest_value(int slot, float fallback);
 
 private:
+    /// What only binding, faults and rest values need; the frame's walk reads the flat arrays.
     struct Slot {
         PropertyBinding key;
-        int group = 0;  ///< index into groups_
+        int group = 0;
         std::optional<float> rest;
         Ref<Component> component;
         bool component_told = false;
@@ -83,6 +83,7 @@ private:
         bool accessor_told = false;
     };
     struct PathTarget {
+        std::string path;
         Ref<Transform> transform;
         bool told = false;
     };
@@ -93,6 +94,7 @@ private:
 
     void bind_curves(ClipBinding& binding);
     int slot_for(const PropertyBinding& key);
+    int group_for(const std::string& path);
     Transform* find(const std::string& path) const;
     float present_value(int slot, float fallback);
     void warn_once(const std::string& key, const std::string& text);
@@ -101,10 +103,11 @@ private:
     std::string label_;
     std::vector<ClipBinding> clips_;
     std::vector<Slot> slots_;
-    std::vector<Group> groups_;
-    std::vector<PathTarget> targets_;  ///< one per group
-    std::vector<int> group_order_;
+    std::vector<ClipProperty> properties_;  ///< by slot
+    std::vector<PathTarget> targets_;       ///< by group
+    std::vector<int> groups_by_path_;       ///< group indices sorted by path
     std::vector<int> order_;
+    std::vector<Span> spans_;
     std::set<std::string> warned_;
 };
 
