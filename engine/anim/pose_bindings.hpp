@@ -16,7 +16,8 @@
 ///    pays for these searches.
 /// The component a float curve drives is kept the same way, while it lives and is not being
 /// destroyed; a missing one is looked for again at each use and warned about once.
-/// Clips are assets and do not change once played; a clip that gained curves is bound again.
+/// Clips are assets, not meant to change once played; one that gained curves anyway (a clip
+/// built in code) is bound again.
 
 #include <cstddef>
 #include <optional>
