@@ -15,6 +15,7 @@
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/clip_player.hpp"
 #include "engine/anim/float_properties.hpp"
+#include "engine/anim/root_motion_receiver.hpp"
 
 namespace rg {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/messages.hpp"
 #include "engine/object/game_object.hpp"
 
 namespace rg {
@@ -17,13 +16,6 @@ const char* type_label(ParameterType t) {
         case ParameterType::integer: return "int";
     }
     return "?";
-}
-bool declares_on_animator_move(const GameObject& o) {
-    for (std::size_t i = 0; i < o.component_count(); ++i) {
-        const Component& c = o.component(i);
-        if (!c.destroy_pending() && c.type_info() && c.type_info()->method("OnAnimatorMove")) return true;
-    }
-    return false;
 }
 }  // namespace
 
@@ -141,8 +133,10 @@ void Animator::enter(int layer, int state) {
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     run.state = state;
     run.playback.restart(controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clip);
+    run.binding = -1;
     run.from_state = -1;
     run.from.restart(nullptr);
+    run.from_binding = -1;
     run.fade_elapsed = run.fade_duration = 0.0f;
 }
 
@@ -186,10 +180,12 @@ void Animator::take_transitions(int layer) {
                 if (c.test == ConditionTest::is_set) values_[static_cast<std::size_t>(c.parameter)].b = false;
             const int old_state = run.state;
             ClipPlayback old = run.playback;
+            const int old_binding = run.binding;
             enter(layer, t.to);
             if (t.duration > 0.0f) {
                 run.from_state = old_state;
                 run.from = std::move(old);
+                run.from_binding = old_binding;
                 run.fade_duration = t.duration;
             }
             return;
@@ -201,35 +197,38 @@ void Animator::advance(float seconds) {
     sync();
     if (!controller_ || layers_.empty()) return;
     const double step = double(seconds) * double(std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f);
-    std::vector<ClipHandle> keep;  // event handlers may swap the controller; its clips stay alive
+    // Event handlers may swap the controller: the clips of this frame stay alive until the
+    // events are called. A member, so a frame allocates nothing.
+    keep_.clear();
     std::vector<const ClipEvent*> fired;
     RootMotion root;
-    pose_.clear();
+    PoseWriter& w = writer();
+    w.clear(pose_);
     for (int li = 0; li < static_cast<int>(layers_.size()); ++li) {
         LayerRun& run = layers_[static_cast<std::size_t>(li)];
         if (run.state < 0) continue;
         RootMotion now, fading;
-        keep.push_back(run.playback.handle());
+        keep_.push_back(run.playback.handle());
         run.playback.advance(step * state_speed(li, run.state), fired, now);
         if (run.from_state >= 0) {
-            keep.push_back(run.from.handle());
+            keep_.push_back(run.from.handle());
             run.from.advance(step * state_speed(li, run.from_state), fired, fading);
             run.fade_elapsed += static_cast<float>(step);
             if (run.fade_elapsed >= run.fade_duration) run.from_state = -1;
         }
         take_transitions(li);
-        keep.push_back(run.playback.handle());
+        keep_.push_back(run.playback.handle());
 
-        layer_pose_.clear();
-        if (run.playback.clip()) sample_clip(*run.playback.clip(), run.playback.sample_time(), layer_pose_);
+        w.clear(layer_pose_);
+        sample(run.playback, run.binding, layer_pose_);
         if (run.from_state >= 0) {
-            const float w = run.fade_duration > 0.0f ? std::clamp(run.fade_elapsed / run.fade_duration, 0.0f, 1.0f) : 1.0f;
-            from_pose_.clear();
-            if (run.from.clip()) sample_clip(*run.from.clip(), run.from.sample_time(), from_pose_);
-            writer().blend(from_pose_, layer_pose_, w);
+            const float f = run.fade_duration > 0.0f ? std::clamp(run.fade_elapsed / run.fade_duration, 0.0f, 1.0f) : 1.0f;
+            w.clear(from_pose_);
+            sample(run.from, run.from_binding, from_pose_);
+            w.blend(from_pose_, layer_pose_, f);
             std::swap(layer_pose_, from_pose_);
-            now.position = fading.position + (now.position - fading.position) * w;
-            now.yaw_degrees = fading.yaw_degrees + (now.yaw_degrees - fading.yaw_degrees) * w;
+            now.position = fading.position + (now.position - fading.position) * f;
+            now.yaw_degrees = fading.yaw_degrees + (now.yaw_degrees - fading.yaw_degrees) * f;
         } else if (fading.position != glm::vec3(0.0f) || fading.yaw_degrees != 0.0f) {
             now.position += fading.position;  // the fade ended this frame: its last step counts
             now.yaw_degrees += fading.yaw_degrees;
@@ -238,20 +237,50 @@ void Animator::advance(float seconds) {
             std::swap(pose_, layer_pose_);
             root = now;
         } else if (run.weight > 0.0f) {
-            writer().blend(pose_, layer_pose_, run.weight);
+            w.blend(pose_, layer_pose_, run.weight);
         }
     }
-    writer().apply(pose_);
+    w.apply(pose_);
     hand_over_root_motion(root);
     fire(fired);
+    keep_.clear();
+}
+
+void Animator::sample(const ClipPlayback& playback, int& binding, PoseBuffer& pose) {
+    if (!playback.clip()) return;
+    PoseWriter& w = writer();
+    if (binding < 0 || &w.bound_clip(binding) != playback.clip()) binding = w.bind(playback.handle());
+    w.sample(binding, playback.sample_time(), pose);
+}
+
+void Animator::find_receivers() {
+    GameObject& o = game_object();
+    const std::size_t count = o.component_count();
+    Component* last = count > 0 ? &o.component(count - 1) : nullptr;
+    if (count == seen_component_count_ && last == seen_last_component_.get() && last) return;
+    seen_component_count_ = count;
+    seen_last_component_.reset(last);
+    receivers_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = o.component(i);
+        if (auto* r = dynamic_cast<RootMotionReceiver*>(&c)) receivers_.push_back({Ref<Component>(c), r});
+    }
 }
 
 void Animator::hand_over_root_motion(const RootMotion& root) {
     Transform& t = transform();
     delta_position_ = t.rotation() * root.position;
     delta_rotation_ = glm::angleAxis(glm::radians(root.yaw_degrees), glm::vec3(0.0f, 1.0f, 0.0f));
-    if (declares_on_animator_move(game_object())) {
-        send_message(game_object(), "OnAnimatorMove");
+    find_receivers();
+    const auto live = [](const Receiver& r) { return r.component && !r.component->destroy_pending(); };
+    if (std::any_of(receivers_.begin(), receivers_.end(), live)) {
+        GameObject& o = game_object();
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return;  // this frame's pose switched it off
+        // By index, on copies: a receiver may add components, which is seen at the next look.
+        for (std::size_t i = 0; i < receivers_.size(); ++i) {
+            const Receiver r = receivers_[i];
+            if (live(r)) r.receiver->on_animator_move(*this);
+        }
         return;
     }
     if (!apply_root_motion) return;

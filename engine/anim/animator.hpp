@@ -9,9 +9,13 @@
 /// blended (cross-fades linearly; layers above 0 over the ones below by weight) and written,
 /// root motion is handed over, and the clip events passed over are called, in time order.
 ///
+/// Each clip's curves are bound to the objects they drive the first time the clip plays on this
+/// object, and poses are flat arrays over those bindings (see PoseBindings for what happens
+/// when the hierarchy under the object changes).
+///
 /// Root motion: the base layer's root displacement of this frame is `delta_position()` (world
-/// metres) and `delta_rotation()`. If a behaviour on the object declares "OnAnimatorMove" it is
-/// called to use them; otherwise, with `apply_root_motion`, they move the object.
+/// metres) and `delta_rotation()`. The object's RootMotionReceiver behaviours are called to use
+/// them (see root_motion_receiver.hpp); with none, `apply_root_motion` has them move the object.
 ///
 /// Parameter setters and getters with an unknown name (or a name of another type) log one
 /// warning per name and change nothing; getters then return false / 0.
@@ -28,6 +32,8 @@
 #include "engine/anim/asset_fields.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/clip_playback.hpp"
+#include "engine/anim/root_motion_receiver.hpp"
+#include "engine/object/ref.hpp"
 #include "engine/reflect/type_registry.hpp"
 
 namespace rg {
@@ -36,7 +42,7 @@ class Animator : public Animated {
 public:
     /// Multiplier of every layer's time [Limit: >= 0].
     float speed = 1.0f;
-    /// Move the object by root motion when no behaviour takes OnAnimatorMove.
+    /// Move the object by root motion when no RootMotionReceiver on it takes the motion.
     bool apply_root_motion = true;
 
     /// Starts the controller from its default states and parameter defaults (null: stops).
@@ -81,8 +87,10 @@ private:
     struct LayerRun {
         int state = -1;
         ClipPlayback playback;
+        int binding = -1;  ///< the writer's binding of playback's clip, once sampled
         int from_state = -1;  ///< state fading out, or -1
         ClipPlayback from;
+        int from_binding = -1;
         float fade_elapsed = 0.0f;
         float fade_duration = 0.0f;
         float weight = 1.0f;
@@ -103,7 +111,11 @@ private:
     bool holds(const AnimatorCondition& c) const;
     void take_transitions(int layer);
     void enter(int layer, int state);
+    /// Samples a playback's clip into `pose`, binding the clip on its first play here.
+    void sample(const ClipPlayback& playback, int& binding, PoseBuffer& pose);
     void hand_over_root_motion(const RootMotion& root);
+    /// Looks for the object's receivers again if its components changed since the last look.
+    void find_receivers();
     void SetTrigger(std::string name) { set_trigger(name); }
     void Play(std::string state_name) { play(state_name); }
 
@@ -113,7 +125,18 @@ private:
     std::vector<LayerRun> layers_;
     glm::vec3 delta_position_{0.0f};
     glm::quat delta_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    Pose pose_, layer_pose_, from_pose_;
+    PoseBuffer pose_, layer_pose_, from_pose_;
+    std::vector<ClipHandle> keep_;  ///< the clips of the frame being advanced
+
+    struct Receiver {
+        Ref<Component> component;
+        RootMotionReceiver* receiver = nullptr;
+    };
+    std::vector<Receiver> receivers_;
+    /// What the component list looked like at the last look: its size and its last component
+    /// (a destroyed one reads empty), which together change whenever one is added or removed.
+    std::size_t seen_component_count_ = 0;
+    Ref<Component> seen_last_component_;
 };
 
 }  // namespace rg

@@ -44,9 +44,11 @@ void ClipPlayer::advance(float seconds) {
     std::vector<const ClipEvent*> fired;
     RootMotion ignored;
     playback_.advance(double(seconds) * std::max(0.0f, speed), fired, ignored);
-    pose_.clear();
-    sample_clip(*keep, playback_.sample_time(), pose_);
-    writer().apply(pose_);
+    PoseWriter& w = writer();
+    if (binding_ < 0 || &w.bound_clip(binding_) != keep.get()) binding_ = w.bind(keep);
+    w.clear(pose_);
+    w.sample(binding_, playback_.sample_time(), pose_);
+    w.apply(pose_);
     const bool done = playback_.finished();
     const std::string name = current_name_;
     fire(fired);

@@ -50,7 +50,8 @@ private:
     ClipPlayback playback_;
     std::string current_name_;
     bool playing_ = false;
-    Pose pose_;
+    int binding_ = -1;  ///< the writer's binding of the clip last sampled
+    PoseBuffer pose_;
 };
 
 }  // namespace rg

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "engine/anim/float_properties.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 
 namespace rg {
@@ -20,103 +18,67 @@ float unwrap_near(float a, float near) {
 }
 }  // namespace
 
-void sample_clip(const AnimationClip& clip, float t, Pose& out) {
-    for (const auto& c : clip.curves) out[c.binding] = c.curve.evaluate(t);
+void PoseWriter::clear(PoseBuffer& pose) const {
+    pose.values.resize(bindings_.slot_count());
+    pose.set.assign(bindings_.slot_count(), 0);
 }
 
-PoseWriter::PoseWriter(GameObject& root, std::string owner_label) : root_(&root), label_(std::move(owner_label)) {}
-
-void PoseWriter::warn_once(const std::string& key, const std::string& text) {
-    if (warned_.insert(key).second) root_->engine().log().warning(text);
-}
-
-GameObject* PoseWriter::resolve(const std::string& path) {
-    if (path.empty()) return root_;
-    auto it = paths_.find(path);
-    if (it != paths_.end() && it->second) return it->second.get();
-    Transform* t = root_->transform().find(path);
-    if (!t) {
-        warn_once("path " + path, label_ + " on '" + root_->name() + "': no child at path '" + path + "'");
-        return nullptr;
-    }
-    paths_[path] = Ref<GameObject>(t->game_object());
-    return &t->game_object();
-}
-
-Component* PoseWriter::component_of(GameObject& object, const PropertyBinding& b) {
-    for (std::size_t i = 0; i < object.component_count(); ++i) {
-        Component& c = object.component(i);
-        if (!c.destroy_pending() && c.type_name() == b.component) return &c;
-    }
-    warn_once("component " + b.path + "|" + b.component,
-              label_ + " on '" + root_->name() + "': no " + b.component + " at path '" + b.path + "'");
-    return nullptr;
-}
-
-float PoseWriter::rest_value(const PropertyBinding& b, float fallback) {
-    auto it = rest_.find(b);
-    if (it == rest_.end()) {
-        GameObject* o = resolve(b.path);
-        if (!o) return fallback;
-        it = rest_.emplace(b, present_value(b, fallback)).first;
-    }
-    return is_euler(b.property) ? unwrap_near(it->second, fallback) : it->second;
-}
-
-float PoseWriter::present_value(const PropertyBinding& b, float fallback) {
-    GameObject* o = resolve(b.path);
-    if (!o) return fallback;
-    const Transform& t = o->transform();
-    switch (b.property) {
-        case ClipProperty::position_x: return t.local_position().x;
-        case ClipProperty::position_y: return t.local_position().y;
-        case ClipProperty::position_z: return t.local_position().z;
-        case ClipProperty::rotation_x: return t.local_euler_angles().x;
-        case ClipProperty::rotation_y: return t.local_euler_angles().y;
-        case ClipProperty::rotation_z: return t.local_euler_angles().z;
-        case ClipProperty::scale_x: return t.local_scale().x;
-        case ClipProperty::scale_y: return t.local_scale().y;
-        case ClipProperty::scale_z: return t.local_scale().z;
-        case ClipProperty::active: return o->active_self() ? 1.0f : 0.0f;
-        case ClipProperty::component_float: {
-            Component* c = component_of(*o, b);
-            const FloatAccessor* a = root_->engine().shared<FloatProperties>().find(b.component, b.name);
-            return c && a ? a->get(*c) : fallback;
-        }
-    }
-    return fallback;
-}
-
-void PoseWriter::blend(Pose& under, const Pose& over, float w) {
-    for (const auto& [binding, value] : over) {
-        auto it = under.find(binding);
-        float base = it != under.end() ? it->second : rest_value(binding, value);
-        if (it != under.end() && is_euler(binding.property)) base = unwrap_near(base, value);
-        under[binding] = base + (value - base) * w;
+void PoseWriter::fit(PoseBuffer& pose) const {
+    // A clip bound mid-frame (a layer's new state) adds slots after other poses were cleared.
+    if (pose.set.size() < bindings_.slot_count()) {
+        pose.values.resize(bindings_.slot_count());
+        pose.set.resize(bindings_.slot_count(), 0);
     }
 }
 
-void PoseWriter::apply(const Pose& pose) {
-    auto it = pose.begin();
-    while (it != pose.end()) {
-        const std::string& path = it->first.path;
-        GameObject* o = resolve(path);
-        auto group_end = it;
-        while (group_end != pose.end() && group_end->first.path == path) ++group_end;
-        if (!o) {
-            it = group_end;
-            continue;
-        }
-        Transform& t = o->transform();
+void PoseWriter::sample(int binding, float t, PoseBuffer& pose) {
+    const std::vector<int>& slots = bindings_.curve_slots(binding);
+    const std::vector<ClipCurve>& curves = bindings_.clip(binding).curves;
+    fit(pose);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const auto slot = static_cast<std::size_t>(slots[i]);
+        pose.values[slot] = curves[i].curve.evaluate(t);
+        pose.set[slot] = 1;
+    }
+}
+
+void PoseWriter::blend(PoseBuffer& under, const PoseBuffer& over, float w) {
+    fit(under);
+    // In slot order, so the rest values (and the faults they meet) are looked up in path order.
+    for (const int slot : bindings_.order()) {
+        if (!over.has(slot)) continue;
+        const auto i = static_cast<std::size_t>(slot);
+        const float value = over.values[i];
+        float base = under.set[i] ? under.values[i] : bindings_.rest_value(slot, value);
+        if (is_euler(bindings_.property(slot))) base = unwrap_near(base, value);
+        under.values[i] = base + (value - base) * w;
+        under.set[i] = 1;
+    }
+}
+
+void PoseWriter::apply(const PoseBuffer& pose) {
+    // By index, not by reference: the hooks an active flag runs may reach this writer again.
+    for (std::size_t span = 0; span < bindings_.spans().size(); ++span) {
+        const PoseBindings::Span at = bindings_.spans()[span];
+        const std::vector<int>& order = bindings_.order();
+        bool any = false;
+        for (int k = at.begin; k < at.end && !any; ++k) any = pose.has(order[static_cast<std::size_t>(k)]);
+        if (!any) continue;
+        Transform* target = bindings_.target(at.group);
+        if (!target) continue;
+        GameObject& o = target->game_object();
+        Transform& t = *target;
         glm::vec3 position = t.local_position();
         glm::vec3 scale = t.local_scale();
         glm::vec3 euler(0.0f);
         bool moved = false, turned = false, scaled = false;
         int active = -1;
         bool euler_read = false;
-        for (auto e = it; e != group_end; ++e) {
-            const float v = e->second;
-            const ClipProperty p = e->first.property;
+        for (int k = at.begin; k < at.end; ++k) {
+            const int s = order[static_cast<std::size_t>(k)];
+            if (!pose.has(s)) continue;
+            const float v = pose.values[static_cast<std::size_t>(s)];
+            const ClipProperty p = bindings_.property(s);
             if (is_euler(p) && !euler_read) {
                 euler = t.local_euler_angles();
                 euler_read = true;
@@ -133,14 +95,12 @@ void PoseWriter::apply(const Pose& pose) {
                 case ClipProperty::scale_z: scale.z = v; scaled = true; break;
                 case ClipProperty::active: active = v >= 0.5f ? 1 : 0; break;
                 case ClipProperty::component_float: {
-                    const FloatAccessor* a = root_->engine().shared<FloatProperties>().find(e->first.component, e->first.name);
+                    const FloatAccessor* a = bindings_.accessor(s);
                     if (!a) {
-                        warn_once("property " + e->first.component + "." + e->first.name,
-                                  label_ + " on '" + root_->name() + "': " + e->first.component + "." +
-                                      e->first.name + " is not an animatable property");
+                        bindings_.tell_not_animatable(s);
                         break;
                     }
-                    if (Component* c = component_of(*o, e->first)) a->set(*c, v);
+                    if (Component* c = bindings_.component(s, o)) a->set(*c, v);
                     break;
                 }
             }
@@ -149,8 +109,7 @@ void PoseWriter::apply(const Pose& pose) {
         if (turned) t.set_local_euler_angles(euler);
         if (scaled) t.set_local_scale(scale);
         // Last: deactivating may run hooks that change the tree under us.
-        if (active >= 0 && o->active_self() != (active == 1)) o->set_active(active == 1);
-        it = group_end;
+        if (active >= 0 && o.active_self() != (active == 1)) o.set_active(active == 1);
     }
 }
 

@@ -163,13 +163,13 @@ bool ZombieAIv2::ShouldAttackOnArrival(float distance) const {
            !agent->on_off_mesh_link();
 }
 
-void ZombieAIv2::OnAnimatorMove() {
+void ZombieAIv2::on_animator_move(rg::Animator& animator) {
     const float dt = engine().time().delta_time();
     if (!agent || !anim || dt <= 0.0f) return;
     // The clip sets the pace; the agent's path sets the way. Taking the clip's own direction
     // would walk the zombie wherever it happens to face, since the agent turns it toward the
     // velocity it is given.
-    const glm::vec3 step = anim->delta_position() / dt;
+    const glm::vec3 step = animator.delta_position() / dt;
     const glm::vec3 way{agent->desired_velocity().x, 0.0f, agent->desired_velocity().z};
     const float pace = glm::length(glm::vec3(step.x, 0.0f, step.z));
     if (glm::length(way) > 1e-6f)
@@ -281,7 +281,6 @@ void ZombieAIv2::describe(rg::TypeBuilder<ZombieAIv2>& t) {
     t.method("SelectWaypoint", &ZombieAIv2::SelectWaypoint);
     t.method("PlayDeathAudio", &ZombieAIv2::PlayDeathAudio);
     t.method("DisableAllColliders", &ZombieAIv2::DisableAllColliders);
-    t.method("OnAnimatorMove", &ZombieAIv2::OnAnimatorMove);
     t.routine("StartMovement", &ZombieAIv2::StartMovement);
     t.routine("VIPAttackRestart", &ZombieAIv2::VIPAttackRestart);
     t.routine("DelayedDestory", &ZombieAIv2::DelayedDestory);

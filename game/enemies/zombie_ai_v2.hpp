@@ -16,6 +16,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/anim/root_motion_receiver.hpp"
 #include "engine/audio/audio_asset_fields.hpp"
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
@@ -38,7 +39,7 @@ namespace game {
 class Barrier;
 class GameManager;
 
-class ZombieAIv2 : public rg::Behaviour {
+class ZombieAIv2 : public rg::Behaviour, public rg::RootMotionReceiver {
 public:
     enum class enumAttackWaypoints { closest = 0, custom = 1, customMultiple = 2 };
 
@@ -147,7 +148,7 @@ public:
     rg::Routine DelayedDestory();
 
     /// Root motion: the animation sets the agent's pace along its path.
-    void OnAnimatorMove();
+    void on_animator_move(rg::Animator& animator) override;
 
     void awake() override;
     void start() override;

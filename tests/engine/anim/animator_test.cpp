@@ -8,15 +8,14 @@ namespace rg::test {
 namespace {
 
 /// Takes root motion itself, as a character controller would.
-class MoveReceiver : public Behaviour {
+class MoveReceiver : public Behaviour, public RootMotionReceiver {
 public:
     int calls = 0;
     glm::vec3 last_delta{0.0f};
-    void OnAnimatorMove() {
+    void on_animator_move(Animator& animator) override {
         ++calls;
-        last_delta = game_object().get<Animator>()->delta_position();
+        last_delta = animator.delta_position();
     }
-    static void describe(TypeBuilder<MoveReceiver>& t) { t.method("OnAnimatorMove", &MoveReceiver::OnAnimatorMove); }
 };
 
 /// Each state holds position.y at its own value, so the height tells which state plays.
@@ -283,6 +282,62 @@ TEST_F(RootMotionCase, OnAnimatorMoveReceiverTakesTheMotionInstead) {
     EXPECT_EQ(mover.calls, 30);
     EXPECT_NEAR(mover.last_delta.z, 0.02f, 1e-5f);
     EXPECT_EQ(zombie.transform().position(), glm::vec3(0.0f));
+}
+
+/// Writes its name into a shared list each time it takes root motion.
+class NamedReceiver : public Behaviour, public RootMotionReceiver {
+public:
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void on_animator_move(Animator&) override { calls->push_back(name); }
+};
+
+TEST_F(RootMotionCase, EveryReceiverTakesTheMotionInComponentOrderEnabledOrNot) {
+    auto& first = zombie.add<NamedReceiver>();
+    first.calls = &calls;
+    first.name = "first";
+    first.set_enabled(false);
+    start();
+    auto& second = zombie.add<NamedReceiver>();
+    second.calls = &calls;
+    second.name = "second";
+    frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first", "second"}));
+    EXPECT_EQ(zombie.transform().position(), glm::vec3(0.0f));
+}
+
+TEST_F(RootMotionCase, AReceiverAddedLaterTakesTheMotionAndGivesItBackWhenDestroyed) {
+    start();
+    frames(10);
+    ASSERT_NEAR(zombie.transform().position().z, 0.2f, 1e-4f);
+    MoveReceiver& mover = zombie.add<MoveReceiver>();
+    frames(10);
+    EXPECT_EQ(mover.calls, 10);
+    EXPECT_NEAR(zombie.transform().position().z, 0.2f, 1e-4f);
+    world.destroy(mover);
+    frames(10);  // going from the first of them on: the animator moves the object again
+    EXPECT_NEAR(zombie.transform().position().z, 0.4f, 1e-4f);
+}
+
+TEST_F(RootMotionCase, AReceiverInTheSlotOfADestroyedComponentIsFound) {
+    start();
+    EventRecorder& other = recorder(zombie);
+    frame();
+    world.destroy(other);
+    frame();  // gone at the end of this frame: the component list is as long as before
+    MoveReceiver& mover = zombie.add<MoveReceiver>();
+    frames(5);
+    EXPECT_EQ(mover.calls, 5);
+    EXPECT_NEAR(zombie.transform().position().z, 0.04f, 1e-4f);
+}
+
+TEST_F(RootMotionCase, NoReceiverIsCalledOnTheFrameThePoseSwitchesTheObjectOff) {
+    stride->add_curve("", ClipProperty::active, AnimationCurve({{0, 1, 0, INFINITY}, {0.25f, 0, 0, 0}}));
+    MoveReceiver& mover = zombie.add<MoveReceiver>();
+    start();
+    frames(20);
+    EXPECT_FALSE(zombie.active_self());
+    EXPECT_EQ(mover.calls, 14);  // the 15th frame reaches 0.25 s
 }
 
 }  // namespace

@@ -13,15 +13,13 @@ namespace {
 
 /// Hands the animator's root motion to the navigation agent as this frame's velocity, the way
 /// a walking zombie lets its animation set its pace while the agent keeps it on the mesh.
-class RootMotionDriver : public Behaviour {
+class RootMotionDriver : public Behaviour, public RootMotionReceiver {
 public:
-    void OnAnimatorMove() {
-        auto* animator = game_object().get<Animator>();
+    void on_animator_move(Animator& animator) override {
         auto* agent = game_object().get<NavMeshAgent>();
         float dt = engine().time().delta_time();
-        if (animator && agent && dt > 0.0f) agent->set_velocity(animator->delta_position() / dt);
+        if (agent && dt > 0.0f) agent->set_velocity(animator.delta_position() / dt);
     }
-    static void describe(TypeBuilder<RootMotionDriver>& t) { t.method("OnAnimatorMove", &RootMotionDriver::OnAnimatorMove); }
 };
 
 struct RootMotionAgent : ::testing::Test {
