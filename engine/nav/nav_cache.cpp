@@ -1,5 +1,6 @@
 #include "engine/nav/nav_cache.hpp"
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -42,11 +43,6 @@ std::uint64_t checksum(const std::uint8_t* data, std::size_t n) {
     return f.h;
 }
 
-template <class T>
-void put(std::vector<std::uint8_t>& out, T v) {
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
-    out.insert(out.end(), b, b + sizeof v);
-}
 template <class T>
 T get(const std::vector<std::uint8_t>& in, std::size_t at) {
     T v;
@@ -143,14 +139,24 @@ CacheRead parse_cache_bytes(const std::vector<std::uint8_t>& bytes, std::uint64_
 }
 
 std::vector<std::uint8_t> cache_file_bytes(std::uint64_t hash, const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(header_size + data.size());
-    bytes.insert(bytes.end(), magic, magic + sizeof magic);
-    put(bytes, format_version);
-    put(bytes, hash);
-    put(bytes, static_cast<std::uint64_t>(data.size()));
-    put(bytes, checksum(data.data(), data.size()));
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    // Sized once and filled at offsets: growing it piece by piece trips g++ 12's bounds
+    // warnings at -O2 (false alarms, but the release build treats warnings as errors).
+    std::vector<std::uint8_t> bytes(header_size + data.size());
+    std::size_t at = 0;
+    const auto write = [&](const void* from, std::size_t n) {
+        std::memcpy(bytes.data() + at, from, n);
+        at += n;
+    };
+    const auto version = format_version;
+    const auto size = static_cast<std::uint64_t>(data.size());
+    const auto sum = checksum(data.data(), data.size());
+    write(magic, sizeof magic);
+    write(&version, sizeof version);
+    write(&hash, sizeof hash);
+    write(&size, sizeof size);
+    write(&sum, sizeof sum);
+    assert(at == header_size);
+    if (!data.empty()) std::memcpy(bytes.data() + header_size, data.data(), data.size());
     return bytes;
 }
 
