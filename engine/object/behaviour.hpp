@@ -14,7 +14,8 @@
 /// Within one hook, behaviours run in the order they were created (file order for content).
 /// An inactive object (or one under an inactive parent) runs no hooks; a disabled behaviour runs
 /// no frame hooks. Frame hooks must be public overrides: the engine only lists a behaviour for
-/// the frame hooks its class overrides, so idle behaviours cost nothing per frame.
+/// the frame hooks its class overrides, and only while it is active, enabled and started, so
+/// idle, disabled and inactive behaviours cost nothing per frame (see hook_list.hpp).
 
 #include <cstdint>
 #include <string>
@@ -102,14 +103,23 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    // Kept small: a behaviour's own fields follow at once, near the fields a frame pass reads.
     std::uint8_t hooks_ = 0;
-    bool enabled_ = true;
-    bool enabled_notified_ = false;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool start_queued_ = false;
-    bool destroyed_notified_ = false;
-    int hook_slots_[hook_list_count] = {-1, -1, -1, -1};
+    bool enabled_ : 1 = true;
+    bool enabled_notified_ : 1 = false;
+    bool started_ : 1 = false;
+    bool awoken_ : 1 = false;
+    bool start_queued_ : 1 = false;
+    bool destroyed_notified_ : 1 = false;
+    bool hooks_listed_ : 1 = false;  // in the world's hook lists (active, enabled and started)
+    // Place in the hook lists' order (see World::register_hooks), 40 bits in two parts.
+    std::uint8_t hook_serial_high_ = 0;
+    std::uint32_t hook_serial_low_ = 0;
+    std::uint64_t hook_serial() const { return std::uint64_t{hook_serial_high_} << 32 | hook_serial_low_; }
+    void set_hook_serial(std::uint64_t serial) {
+        hook_serial_high_ = static_cast<std::uint8_t>(serial >> 32);
+        hook_serial_low_ = static_cast<std::uint32_t>(serial);
+    }
 };
 
 /// The frame hooks class `T` overrides, found at compile time.

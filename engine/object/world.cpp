@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "engine/core/engine.hpp"
+#include "engine/object/component_set.hpp"
 #include "engine/object/routine_scheduler.hpp"
 #include "engine/time/time.hpp"
 
@@ -86,8 +87,12 @@ void World::awaken_object(GameObject& object) {
     });
 }
 
+// Lists and sets follow the flag before the hook runs, so a hook that flips the state back
+// (an on_enable that disables, an on_disable that re-enables) leaves them consistent.
 void World::notify_enable(Behaviour& b) {
     b.enabled_notified_ = true;
+    if (b.started_) list_hooks(b);
+    enter_sets(b);
     if (!b.started_ && !b.start_queued_) {
         b.start_queued_ = true;
         start_queue_.emplace_back(&b);
@@ -97,6 +102,8 @@ void World::notify_enable(Behaviour& b) {
 
 void World::notify_disable(Behaviour& b) {
     b.enabled_notified_ = false;
+    unlist_hooks(b);
+    leave_sets(b);
     b.on_disable();
 }
 
@@ -150,21 +157,57 @@ void World::on_active_changed(GameObject& object) {
 }
 
 void World::register_hooks(Behaviour& b) {
-    for (int list = 0; list < hook_list_count; ++list) {
-        if (!(b.hooks_ & (1u << list))) continue;
-        b.hook_slots_[list] = static_cast<int>(hook_lists_[list].size());
-        hook_lists_[list].push_back(&b);
-    }
+    // The wake order is the order of every hook list.
+    if (b.hooks_ && b.hook_serial() == 0) b.set_hook_serial(next_hook_serial_++);
 }
 
 void World::unregister_hooks(Behaviour& b) {
-    for (int list = 0; list < hook_list_count; ++list) {
-        int slot = b.hook_slots_[list];
-        if (slot < 0) continue;
-        hook_lists_[list][static_cast<std::size_t>(slot)] = nullptr;
-        b.hook_slots_[list] = -1;
-        needs_compaction_[list] = true;
-    }
+    // Normally done by the disable before on_destroy; an on_destroy that enabled the
+    // behaviour again must not leave it listed once it is freed.
+    unlist_hooks(b);
+    leave_sets(b);
+}
+
+void World::list_hooks(Behaviour& b) {
+    if (b.hooks_listed_ || !b.hooks_) return;
+    b.hooks_listed_ = true;
+    for (int list = 0; list < hook_list_count; ++list)
+        if (b.hooks_ & (1u << list)) hook_lists_[list].add(b, b.hook_serial());
+}
+
+void World::unlist_hooks(Behaviour& b) {
+    if (!b.hooks_listed_) return;
+    b.hooks_listed_ = false;
+    for (int list = 0; list < hook_list_count; ++list)
+        if (b.hooks_ & (1u << list)) hook_lists_[list].remove(b, b.hook_serial());
+}
+
+void World::track(ComponentSetBase& set) {
+    sets_.push_back(&set);
+    sets_by_class_.clear();
+}
+
+void World::untrack(ComponentSetBase& set) {
+    std::erase(sets_, &set);
+    sets_by_class_.clear();
+}
+
+const std::vector<ComponentSetBase*>& World::sets_for(const Behaviour& b) {
+    auto [it, added] = sets_by_class_.try_emplace(std::type_index(typeid(b)));
+    if (added)
+        for (ComponentSetBase* set : sets_)
+            if (set->accepts(b)) it->second.push_back(set);
+    return it->second;
+}
+
+void World::enter_sets(Behaviour& b) {
+    if (sets_.empty()) return;
+    for (ComponentSetBase* set : sets_for(b)) set->enter(b);
+}
+
+void World::leave_sets(Behaviour& b) {
+    if (sets_.empty()) return;
+    for (ComponentSetBase* set : sets_for(b)) set->leave(b);
 }
 
 void World::run_starts() {
@@ -179,25 +222,20 @@ void World::run_starts() {
             if (b->started_ || b->destroy_pending()) continue;
             if (!b->enabled_notified_) continue;  // queued again when it is next enabled
             b->started_ = true;
+            list_hooks(*b);
             b->start();
         }
     }
 }
 
 void World::run_hook(int list) {
-    auto& entries = hook_lists_[list];
-    // Entries added during the pass are not started yet, so they are skipped by the check;
-    // indexing (not iterators) survives the vector growing.
-    const std::size_t count = entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = entries[i];
-        if (!b || !b->enabled_notified_ || !b->started_) continue;
-        switch (list) {
-            case 0: b->fixed_update(); break;
-            case 1: b->update(); break;
-            case 2: b->late_update(); break;
-            default: b->on_gui(); break;
-        }
+    // One loop per hook, so the pass is a bare virtual call per entry.
+    HookList& entries = hook_lists_[list];
+    switch (list) {
+        case 0: entries.run([](Behaviour& b) { b.fixed_update(); }); break;
+        case 1: entries.run([](Behaviour& b) { b.update(); }); break;
+        case 2: entries.run([](Behaviour& b) { b.late_update(); }); break;
+        default: entries.run([](Behaviour& b) { b.on_gui(); }); break;
     }
 }
 
@@ -251,18 +289,7 @@ void World::end_of_frame() {
         sweep_destroyed_roots();
     }
     sweep_destroyed_roots();  // roots ended directly by a scene unload
-    for (int list = 0; list < hook_list_count; ++list) {
-        if (!needs_compaction_[list]) continue;
-        auto& entries = hook_lists_[list];
-        std::size_t out = 0;
-        for (Behaviour* b : entries) {
-            if (!b) continue;
-            b->hook_slots_[list] = static_cast<int>(out);
-            entries[out++] = b;
-        }
-        entries.resize(out);
-        needs_compaction_[list] = false;
-    }
+    for (HookList& list : hook_lists_) list.settle();
 }
 
 void World::end_behaviour(Behaviour& b) {
@@ -340,6 +367,7 @@ void World::link(GameObject& child, GameObject* new_parent, std::size_t index) {
     auto& siblings = new_parent ? new_parent->children_ : roots_;
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    ++hierarchy_version_;
     child.transform_.mark_dirty();
     on_active_changed(child);
 }

@@ -2,21 +2,28 @@
 /// World: the live objects of the engine (the loaded scene) and the lifecycle that runs them.
 ///
 /// The world owns its root objects (each owns its subtree), keeps the per-hook lists of
-/// behaviours, starts new behaviours before their first update, and carries out deferred
-/// destruction at the end of each frame. Lookups walk the hierarchy in order (roots in
-/// creation order, children in order), so "the first match" is well defined.
+/// behaviours (hook_list.hpp), keeps the component sets systems walk (component_set.hpp) up to
+/// date, starts new behaviours before their first update, and carries out deferred destruction
+/// at the end of each frame. Lookups walk the hierarchy in order (roots in creation order,
+/// children in order), so "the first match" is well defined; they visit every object, so they
+/// are for set-up and rare events, not for per-frame work.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/game_object.hpp"
+#include "engine/object/hook_list.hpp"
 #include "engine/object/ref.hpp"
 
 namespace rg {
 
+class ComponentSetBase;
 class Engine;
 
 /// The objects of a subtree in pre-order, as handles, so hooks run over the list cannot derail
@@ -85,6 +92,16 @@ public:
     /// Destroys everything at once, kept objects too (engine shutdown).
     void clear();
 
+    /// Goes up by one each time objects already in the world change places in the hierarchy
+    /// order (a re-parenting). Creating objects, destroying them and toggling them leave the
+    /// order of the others as it was and do not count.
+    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+
+    // --- used by ComponentSet ---
+    /// Starts and stops keeping `set` informed; see component_set.hpp.
+    void track(ComponentSetBase& set);
+    void untrack(ComponentSetBase& set);
+
     // --- used by GameObject and Behaviour ---
     void on_component_attached(GameObject& object, Component& component);
     void on_active_changed(GameObject& object);
@@ -100,6 +117,11 @@ private:
     void notify_disable(Behaviour& b);
     void register_hooks(Behaviour& b);
     void unregister_hooks(Behaviour& b);
+    void list_hooks(Behaviour& b);
+    void unlist_hooks(Behaviour& b);
+    const std::vector<ComponentSetBase*>& sets_for(const Behaviour& b);
+    void enter_sets(Behaviour& b);
+    void leave_sets(Behaviour& b);
     void run_hook(int list);
     void destroy_now(GameObject& object);
     void sweep_destroyed_roots();
@@ -114,8 +136,12 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> hook_lists_[hook_list_count];
-    bool needs_compaction_[hook_list_count] = {};
+    HookList hook_lists_[hook_list_count];
+    std::uint64_t next_hook_serial_ = 1;
+    std::vector<ComponentSetBase*> sets_;
+    // Which sets take a behaviour of each concrete class, filled in as classes are first seen.
+    std::unordered_map<std::type_index, std::vector<ComponentSetBase*>> sets_by_class_;
+    std::uint64_t hierarchy_version_ = 0;
     std::vector<Ref<Behaviour>> start_queue_;
     std::vector<Ref<GameObject>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;

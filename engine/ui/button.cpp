@@ -37,6 +37,7 @@ void Button::set_over(int pointer, bool over) {
     for (Hold& h : holds_)
         if (h.pointer == pointer) h.over = over;
     pressed_over_ = static_cast<int>(std::count_if(holds_.begin(), holds_.end(), [](const Hold& h) { return h.over; }));
+    refresh_color();
 }
 
 void Button::pointer_down(const PointerEvent& event) {

@@ -8,8 +8,10 @@
 ///
 /// The button tints the Image on its own object: `disabled_color` while it is not
 /// interactable (its own flag and its canvas groups), `pressed_color` while a pointer holds it
-/// and is over it, else `normal_color`. The tint is applied every frame by the UI system and
-/// at once by `refresh_color()`.
+/// and is over it, else `normal_color`. The tint is applied every frame by the UI system while
+/// the button is enabled, at once when it is enabled or a pointer's hold on it changes (a hold
+/// can end on a disabled button), and by `refresh_color()`. While the button is disabled its
+/// tint is left as it was otherwise.
 
 #include <string>
 
@@ -46,6 +48,7 @@ public:
     void refresh_color();
 
     void awake() override { refresh_color(); }
+    void on_enable() override { refresh_color(); }
 
     bool accepts_pointer() const override { return is_interactable(); }
     void pointer_down(const PointerEvent& event) override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
+#include "engine/object/component_set.hpp"
 #include "engine/object/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -16,21 +17,15 @@ namespace rg {
 
 namespace {
 
-struct CanvasLayer {
-    int sorting_order = 0;
-    std::vector<Graphic*> graphics;
-};
-
-void collect(GameObject& object, int layer, std::vector<CanvasLayer>& layers) {
-    if (!object.active_in_hierarchy() || object.destroy_pending()) return;
-    if (Canvas* canvas = object.get<Canvas>()) {
-        // Nested canvases draw as layers of their own, sorted with the others.
-        layers.push_back(CanvasLayer{canvas->sorting_order, {}});
-        layer = static_cast<int>(layers.size()) - 1;
+/// The nearest canvas at or above `object`, or nullptr when there is none or when the object or
+/// one above it is being destroyed (a subtree on its way out catches nothing).
+const Canvas* canvas_of(const GameObject& object) {
+    const Canvas* nearest = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o->destroy_pending()) return nullptr;
+        if (!nearest) nearest = o->get<Canvas>();
     }
-    if (layer >= 0)
-        for (Graphic* g : object.get_all<Graphic>()) layers[static_cast<std::size_t>(layer)].graphics.push_back(g);
-    for (std::size_t i = 0; i < object.child_count(); ++i) collect(object.child(i), layer, layers);
+    return nearest;
 }
 
 bool handler_is_live(Component& c) {
@@ -41,7 +36,19 @@ bool handler_is_live(Component& c) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { gui_.begin_frame(screen_width_, screen_height_); }
+struct UiSystem::Sets {
+    explicit Sets(World& world) : canvases(world), graphics(world), buttons(world), touch_layers(world) {}
+    ComponentSet<Canvas> canvases;
+    ComponentSet<Graphic> graphics;
+    ComponentSet<Button> buttons;
+    ComponentSet<TouchControls> touch_layers;
+};
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), sets_(std::make_unique<Sets>(engine.world())) {
+    gui_.begin_frame(screen_width_, screen_height_);
+}
+
+UiSystem::~UiSystem() = default;
 
 void UiSystem::set_screen_size(float width, float height) {
     screen_width_ = width >= 1.0f ? width : 1.0f;
@@ -49,13 +56,25 @@ void UiSystem::set_screen_size(float width, float height) {
 }
 
 std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
-    std::vector<CanvasLayer> layers;
-    World& world = engine_.world();
-    for (std::size_t i = 0; i < world.root_count(); ++i) collect(world.root(i), -1, layers);
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const CanvasLayer& a, const CanvasLayer& b) { return a.sorting_order < b.sorting_order; });
+    // Canvases in hierarchy order, then by sorting order (stable: equal orders keep the later
+    // canvas on top). A disabled canvas catches nothing, so it takes no place.
+    std::vector<const Canvas*> canvases;
+    sets_->canvases.for_each([&](const Canvas& c) {
+        if (!c.destroy_pending()) canvases.push_back(&c);
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sorting_order < b->sorting_order; });
+    // Each graphic on its nearest canvas (a nested canvas is a layer of its own), in hierarchy
+    // order within it.
+    std::vector<std::vector<Graphic*>> layers(canvases.size());
+    sets_->graphics.for_each([&](Graphic& g) {
+        if (g.destroy_pending()) return;
+        const Canvas* canvas = canvas_of(g.game_object());
+        auto at = std::find(canvases.begin(), canvases.end(), canvas);
+        if (canvas && at != canvases.end()) layers[static_cast<std::size_t>(at - canvases.begin())].push_back(&g);
+    });
     std::vector<Graphic*> order;
-    for (const CanvasLayer& layer : layers) order.insert(order.end(), layer.graphics.begin(), layer.graphics.end());
+    for (const auto& layer : layers) order.insert(order.end(), layer.begin(), layer.end());
     return order;
 }
 
@@ -177,9 +196,12 @@ void UiSystem::begin_frame() {
     gui_.begin_frame(screen_width_, screen_height_);
     route_mouse();
     route_touches();
-    World& world = engine_.world();
-    for (Button* button : world.find_objects_of_type<Button>()) button->refresh_color();
-    for (TouchControls* controls : world.find_objects_of_type<TouchControls>(true)) controls->read_frame(engine_.input(), *this);
+    sets_->buttons.for_each([](Button& button) {
+        if (!button.destroy_pending()) button.refresh_color();
+    });
+    sets_->touch_layers.for_each([this](TouchControls& controls) {
+        if (!controls.destroy_pending()) controls.read_frame(engine_.input(), *this);
+    });
 }
 
 }  // namespace rg

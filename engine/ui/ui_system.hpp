@@ -9,7 +9,14 @@
 ///  1. the Gui draw list is cleared;
 ///  2. the mouse (left button) and every touch are routed, each pointer on its own, so two
 ///     fingers press two widgets at once (see pointer_handler.hpp for the calls a widget gets);
-///  3. buttons re-tint for their state, and the touch-control layers read this frame's input.
+///  3. enabled buttons re-tint for their state, and the enabled touch-control layers read this
+///     frame's input.
+///
+/// The system never searches the scene: canvases, graphics, buttons and touch-control layers
+/// enter its sets (component_set.hpp) as they become active and enabled and leave as they stop
+/// being so, so a frame with no interface costs nothing per object in the scene. A widget
+/// enabled, disabled or destroyed by a handler during routing counts from the next pointer
+/// routed (a destroyed one is passed over at once, though it leaves at the end of the frame).
 ///
 /// Topmost means: on the canvas with the higher sorting order (equal orders: the later canvas
 /// in hierarchy order), and within a canvas the graphic drawn last, in hierarchy order (a
@@ -18,6 +25,7 @@
 /// touch id for a finger.
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -43,6 +51,7 @@ public:
     static constexpr int mouse_pointer = std::numeric_limits<int>::min();
 
     explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
 
     /// The screen in pixels; sizes below 1 are taken as 1.
     void set_screen_size(float width, float height);
@@ -73,7 +82,9 @@ private:
         bool seen = false;
     };
 
-    /// Graphics of every canvas, bottom first.
+    struct Sets;
+
+    /// The graphics that may catch the pointer (on an enabled canvas), bottom first.
     std::vector<Graphic*> graphics_in_draw_order() const;
     Graphic* graphic_under(glm::vec2 point) const;
     Component* handler_for(GameObject* hit) const;
@@ -90,6 +101,7 @@ private:
     float screen_width_ = default_screen_width;
     float screen_height_ = default_screen_height;
     std::vector<PointerState> pointers_;
+    std::unique_ptr<Sets> sets_;
 };
 
 }  // namespace rg

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
 #include "engine/time/time.hpp"
@@ -145,6 +150,105 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     engine.time().set_time_scale(0.5f);
     engine.run_frames(100, 0.02);
     EXPECT_EQ(fixed_count(), 50u);
+}
+
+// A, B, C, D, started. In the next frame, `during_update[label]` runs inside that one's update.
+struct PassChanges : Lifecycle {
+    std::vector<HookRecorder*> r;
+    std::map<std::string, std::function<void()>> during_update;
+
+    PassChanges() {
+        for (const char* label : {"A", "B", "C", "D"}) {
+            r.push_back(&record(world.create(label), journal, label));
+            r.back()->on_hook = [this](HookRecorder& self, const std::string& hook) {
+                if (hook != "update") return;
+                if (auto it = during_update.find(self.label); it != during_update.end()) it->second();
+            };
+        }
+        frame();
+        journal.clear();
+    }
+    Journal updates() const { return only(journal, {"update"}); }
+    void next_frame() {
+        journal.clear();
+        during_update.clear();
+        frame();
+    }
+};
+
+TEST_F(PassChanges, BehaviourSwitchedOnDuringAPassRunsInItOnlyWhenItsTurnIsStillAhead) {
+    r[1]->set_enabled(false);
+    r[3]->set_enabled(false);
+    frame();  // B and D sit out a whole frame
+    journal.clear();
+    during_update["A"] = [&] {
+        r[3]->set_enabled(true);   // D's turn is ahead: it runs
+        r[2]->set_enabled(false);  // C's too: it does not
+    };
+    during_update["D"] = [&] { r[1]->set_enabled(true); };  // B's turn has passed
+    frame();
+    EXPECT_THAT(updates(), ElementsAre("A.update", "D.update"));
+    next_frame();
+    EXPECT_THAT(updates(), ElementsAre("A.update", "B.update", "D.update"));
+}
+
+TEST_F(PassChanges, BehaviourSwitchedOffAndOnWithinAPassKeepsItsTurn) {
+    during_update["A"] = [&] {
+        r[2]->set_enabled(false);
+        r[2]->set_enabled(true);
+        r[1]->game_object().set_active(false);
+        r[1]->game_object().set_active(true);
+    };
+    during_update["D"] = [&] {
+        r[0]->set_enabled(false);
+        r[0]->set_enabled(true);  // A's turn has passed: not again in this pass
+    };
+    frame();
+    EXPECT_THAT(only(journal, {"update", "on_enable", "on_disable"}),
+                ElementsAre("A.update", "C.on_disable", "C.on_enable", "B.on_disable", "B.on_enable", "B.update",
+                            "C.update", "D.update", "A.on_disable", "A.on_enable"));
+    next_frame();
+    EXPECT_THAT(updates(), ElementsAre("A.update", "B.update", "C.update", "D.update"));
+}
+
+TEST_F(Lifecycle, BehavioursSwitchedBackOnKeepTheirPlaceInTheOrder) {
+    std::vector<HookRecorder*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(&record(world.create("R"), journal, std::to_string(i)));
+    frame();
+    for (std::size_t i = 0; i < all.size(); i += 3) all[i]->set_enabled(false);
+    all[7]->game_object().set_active(false);
+    frame();
+    // Back on in reverse order, some between frames and some from inside an update.
+    all[39]->on_hook = [&](HookRecorder&, const std::string& hook) {
+        if (hook == "update" && !all[0]->enabled()) all[0]->set_enabled(true);
+    };
+    for (std::size_t i = 39; i >= 3; --i)
+        if (i % 3 == 0) all[i]->set_enabled(true);
+    all[7]->game_object().set_active(true);
+    frame();
+    journal.clear();
+    frame();
+    Journal wanted;
+    for (std::size_t i = 0; i < all.size(); ++i) wanted.push_back(std::to_string(i) + ".update");
+    EXPECT_EQ(only(journal, {"update"}), wanted);
+}
+
+TEST_F(Lifecycle, BehaviourEnabledAgainInItsOwnOnDestroyIsNotCalledAfterwards) {
+    GameObject& doomed = world.create("Doomed");
+    auto& r = record(doomed, journal, "D");
+    r.on_hook = [](HookRecorder& self, const std::string& hook) {
+        if (hook != "on_destroy") return;
+        self.set_enabled(false);
+        self.set_enabled(true);
+    };
+    frame();
+    world.destroy(doomed);
+    frame();
+    journal.clear();
+    record(world.create("After"), journal, "A");
+    frame();
+    frame();
+    EXPECT_THAT(only(journal, {"update"}), ElementsAre("A.update", "A.update"));
 }
 
 TEST_F(Lifecycle, ClassWideValuesAreSharedPerEngineAndFreshInANewOne) {
