@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -23,7 +25,8 @@ struct GameRunner : ::testing::Test {
     std::filesystem::path scratch;
     void SetUp() override {
         scratch = std::filesystem::temp_directory_path() /
-                  ("rg_runner_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("rg_runner_" + std::to_string(::getpid()) + "_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch);
     }
