@@ -112,7 +112,8 @@ private:
     bool start_queued_ : 1 = false;
     bool destroyed_notified_ : 1 = false;
     bool hooks_listed_ : 1 = false;  // in the world's hook lists (active, enabled and started)
-    // Place in the hook lists' order (see World::register_hooks), 40 bits in two parts.
+    // Place in the hook lists' order, given at wake (see World::register_hooks); 40 bits in
+    // two parts, so the whole behaviour header fits in 48 bytes.
     std::uint8_t hook_serial_high_ = 0;
     std::uint32_t hook_serial_low_ = 0;
     std::uint64_t hook_serial() const { return std::uint64_t{hook_serial_high_} << 32 | hook_serial_low_; }

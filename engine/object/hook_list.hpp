@@ -17,9 +17,9 @@
 /// Behaviours that join outside a pass wait aside and are merged in when the next pass starts,
 /// so enabling many at once costs one merge, not one insertion each.
 ///
-/// Cost: a pass is one pointer load and one virtual call per entry; add and remove are a binary
-/// search; the merge before a pass is linear in the list, and only happens after joins or
-/// enough leaves. Single-threaded, like the objects.
+/// Cost: a pass is a pointer load, an early fetch of a later entry and a virtual call per
+/// entry; add and remove are a binary search; the merge before a pass is linear in the list
+/// and only happens after joins or enough leaves. Single-threaded, like the objects.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +58,7 @@ public:
         // published for `add`, so no iteration waits on the memory round trip of the last.
         for (std::size_t i = 0; i < end_; ++i) {
             position_ = i;
+            if (i + fetch_ahead < end_) fetch_early(behaviours_[i + fetch_ahead]);
             if (Behaviour* b = behaviours_[i]) call(*b);
         }
     }
@@ -71,6 +72,17 @@ public:
     std::size_t size() const { return live_; }
 
 private:
+    // Behaviours lie scattered over the heap; asking for one a few calls before its turn hides
+    // most of the wait for its memory (measured in bench/bench_behaviours.cpp).
+    static constexpr std::size_t fetch_ahead = 8;
+    static void fetch_early(const Behaviour* b) {
+        if (!b) return;
+        // The first 64 bytes (its class, object, engine and first own fields) may span two lines.
+        const char* bytes = reinterpret_cast<const char*>(b);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 63);
+    }
+
     struct Entry {
         Behaviour* behaviour;  // nullptr: left before it was merged in
         std::uint64_t serial;

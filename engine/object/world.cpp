@@ -157,8 +157,11 @@ void World::on_active_changed(GameObject& object) {
 }
 
 void World::register_hooks(Behaviour& b) {
-    // The wake order is the order of every hook list.
-    if (b.hooks_ && b.hook_serial() == 0) b.set_hook_serial(next_hook_serial_++);
+    // The wake order is the order of every hook list. Forty bits of serial last 10^12 wakes of
+    // behaviours with frame hooks in one engine (three years at 10,000 a second).
+    if (!b.hooks_ || b.hook_serial() != 0) return;
+    assert(next_hook_serial_ < (std::uint64_t{1} << 40) && "hook serials used up");
+    b.set_hook_serial(next_hook_serial_++);
 }
 
 void World::unregister_hooks(Behaviour& b) {
