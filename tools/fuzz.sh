@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one for SECONDS (default 20) from its
-# seed corpus. New inputs go to a scratch folder, so the committed corpus stays as it is.
+# Builds the libFuzzer targets (they live in the debug-asan build, beside the tests) and runs
+# each one for SECONDS (default 20) from its seed corpus. New inputs go to a scratch folder, so the committed corpus stays as it is.
 # One line per target says whether it stayed clean; libFuzzer's own output goes to
 # build/logs/fuzz_<name>.log, and a failing target shows the end of it. Exit status 1 if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 mkdir -p build/logs
-cmake --preset fuzz >/dev/null
-if ! cmake --build --preset fuzz -j "$(nproc)" >build/logs/build-fuzz.log 2>&1; then
+if ! { cmake --preset debug-asan && cmake --build --preset debug-asan --target fuzzers -j "$(nproc)"; } \
+    >build/logs/build-fuzz.log 2>&1; then
   echo "fuzz: FAILED to build; the end of build/logs/build-fuzz.log:"
   grep -E "error|FAILED" build/logs/build-fuzz.log | head -n 20
   exit 1
 fi
 failed=0
 count=0
-for target in build/fuzz/fuzz/fuzz_*; do
+for target in build/debug-asan/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   log=build/logs/$name.log
