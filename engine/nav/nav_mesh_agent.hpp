@@ -139,6 +139,7 @@ private:
     bool stopped_ = false;
     bool warned_no_world_ = false;
     bool warned_radius_ = false;
+    std::uint32_t full_crowd_warned_in_ = 0;  // the world's scene serial when it last warned of a full crowd; 0 once in
     std::optional<glm::vec3> velocity_override_;
     glm::vec3 velocity_{0.0f};
     glm::vec3 desired_velocity_{0.0f};
