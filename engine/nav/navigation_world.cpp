@@ -199,7 +199,7 @@ namespace {
 
 /// The agent's settings as the crowd takes them: out-of-range values are clamped into range
 /// (the crowd's sampling divides by radius and speed).
-dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius) {
+dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius, bool avoids) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(std::isfinite(a.radius) ? a.radius : 0.4f, 0.05f, max_radius);
     p.height = std::max(std::isfinite(a.height) ? a.height : 2.0f, 0.1f);
@@ -209,12 +209,17 @@ dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius) {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // A stopped agent steers nowhere; sampling avoidance velocities for it is wasted work.
-    if (!a.is_stopped()) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoids) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
 }
+
+/// Whether the crowd samples an avoidance velocity for the agent this step. A stopped agent
+/// steers nowhere, and one moved by set_velocity this step goes where it is told (step_agent
+/// moves it from where it stood): the sampled velocity would only be thrown away. The
+/// sampling is a third of the crowd's step.
+bool avoids(const NavMeshAgent& a, bool overridden) { return !a.is_stopped() && !overridden; }
 
 }  // namespace
 
@@ -234,7 +239,8 @@ void NavigationWorld::add_agent(NavMeshAgent& agent) {
                               std::to_string(crowd_.max_agent_radius) + "); using that");
     }
     const glm::vec3 at = agent.transform().position() - glm::vec3(0.0f, agent.base_offset, 0.0f);
-    const dtCrowdAgentParams params = crowd_params(agent, crowd_.max_agent_radius);
+    const bool avoiding = avoids(agent, agent.velocity_override_.has_value());
+    const dtCrowdAgentParams params = crowd_params(agent, crowd_.max_agent_radius, avoiding);
     const int index = impl_->crowd->addAgent(as_floats(at), &params);
     if (index < 0) {
         // Once while it stays out (this scene): it is tried again on every re-enable and rebake.
@@ -248,6 +254,7 @@ void NavigationWorld::add_agent(NavMeshAgent& agent) {
     agent.full_crowd_warned_in_ = 0;
     agent.crowd_index_ = index;
     agent.applied_max_speed_ = params.maxSpeed;
+    agent.applied_avoidance_ = avoiding;
     agent.applied_acceleration_ = agent.acceleration;
     agent.applied_radius_ = agent.radius;
     agent.applied_height_ = agent.height;
@@ -395,10 +402,12 @@ void NavigationWorld::after_update() {
     for (NavMeshAgent* a : agents_) {
         if (a->crowd_index_ < 0) continue;
         const float max_speed = a->stopped_ ? 0.0f : a->speed;
+        const bool avoiding = avoids(*a, a->velocity_override_.has_value());
         if (max_speed != a->applied_max_speed_ || a->acceleration != a->applied_acceleration_ ||
-            a->radius != a->applied_radius_ || a->height != a->applied_height_) {
-            const dtCrowdAgentParams params = crowd_params(*a, crowd_.max_agent_radius);
+            a->radius != a->applied_radius_ || a->height != a->applied_height_ || avoiding != a->applied_avoidance_) {
+            const dtCrowdAgentParams params = crowd_params(*a, crowd_.max_agent_radius, avoiding);
             crowd.updateAgentParameters(a->crowd_index_, &params);
+            a->applied_avoidance_ = avoiding;
             a->applied_max_speed_ = max_speed;
             a->applied_acceleration_ = a->acceleration;
             a->applied_radius_ = a->radius;
