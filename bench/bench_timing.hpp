@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,15 @@ double nanoseconds_for(Frame& frame, std::int64_t frames) {
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+/// The `fraction` quantile (0.99 for p99) by nearest rank: the smallest value that at least
+/// that fraction of `values` do not exceed. `values` must not be empty.
+inline double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto n = static_cast<double>(values.size());
+    const auto rank = static_cast<std::size_t>(std::max(1.0, std::ceil(fraction * n)));
+    return values[std::min(rank, values.size()) - 1];
 }
 
 /// Median nanoseconds per call of each frame function, from batches run in turns. About

@@ -91,6 +91,8 @@ public:
     glm::vec3 velocity() const { return velocity_; }
     /// Makes the agent move with `v` in the next step instead of its own steering (kept on
     /// the mesh; the path is kept). Holds for one step only: set it every frame to steer.
+    /// A step so steered samples no avoidance velocity for this agent (it would be thrown
+    /// away); the other agents still avoid it, and desired_velocity() still follows the path.
     void set_velocity(glm::vec3 v) { velocity_override_ = v; }
     /// The velocity the agent wants toward its path before avoidance.
     glm::vec3 desired_velocity() const { return desired_velocity_; }
@@ -139,6 +141,7 @@ private:
     bool stopped_ = false;
     bool warned_no_world_ = false;
     bool warned_radius_ = false;
+    std::uint32_t full_crowd_warned_in_ = 0;  // the world's scene serial when it last warned of a full crowd; 0 once in
     std::optional<glm::vec3> velocity_override_;
     glm::vec3 velocity_{0.0f};
     glm::vec3 desired_velocity_{0.0f};
@@ -154,6 +157,7 @@ private:
     float applied_acceleration_ = -1.0f;
     float applied_radius_ = -1.0f;
     float applied_height_ = -1.0f;
+    bool applied_avoidance_ = false;
 };
 
 }  // namespace rg

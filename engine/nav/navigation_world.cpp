@@ -56,10 +56,7 @@ struct NavigationWorld::Impl {
 };
 
 NavigationWorld::NavigationWorld(Engine& engine, int max_agents, float max_agent_radius)
-    : engine_(engine),
-      max_agents_(std::max(1, max_agents)),
-      max_agent_radius_(max_agent_radius > 0.0f ? max_agent_radius : 2.0f),
-      impl_(std::make_unique<Impl>()) {}
+    : engine_(engine), crowd_(within_limits({max_agents, max_agent_radius})), impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() {
     for (NavMeshAgent* a : agents_) {
@@ -148,16 +145,38 @@ NavBakeResult NavigationWorld::adopt_mesh_data(std::vector<std::uint8_t> data, b
     return r;
 }
 
+NavCrowdSettings NavigationWorld::within_limits(NavCrowdSettings crowd) {
+    crowd.max_agents = std::clamp(crowd.max_agents, 1, NavCrowdSettings::max_agents_limit);
+    if (!(crowd.max_agent_radius > 0.0f) || !std::isfinite(crowd.max_agent_radius))
+        crowd.max_agent_radius = NavCrowdSettings::default_max_agent_radius;
+    return crowd;
+}
+
+void NavigationWorld::set_crowd(const NavCrowdSettings& crowd) {
+    const NavCrowdSettings wanted = within_limits(crowd);
+    if (wanted == crowd_) return;
+    crowd_ = wanted;
+    rebuild_crowd();
+}
+
+int NavigationWorld::crowd_agent_count() const {
+    return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const NavMeshAgent* a) { return a->crowd_index_ >= 0; }));
+}
+
 void NavigationWorld::rebuild_crowd() {
+    // Agents with a place in the old crowd keep one ahead of those waiting for one.
+    std::stable_partition(agents_.begin(), agents_.end(), [](const NavMeshAgent* a) { return a->crowd_index_ >= 0; });
     impl_->free_crowd();
-    for (NavMeshAgent* a : agents_) {
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* a = agents_[i];
+        a->agent_slot_ = static_cast<int>(i);
         a->crowd_index_ = -1;
         a->link_phase_ = NavMeshAgent::LinkPhase::none;
         a->applied_max_speed_ = -1.0f;
     }
     if (!impl_->mesh) return;
     impl_->crowd = dtAllocCrowd();
-    if (!impl_->crowd || !impl_->crowd->init(max_agents_, max_agent_radius_, impl_->mesh)) {
+    if (!impl_->crowd || !impl_->crowd->init(crowd_.max_agents, crowd_.max_agent_radius, impl_->mesh)) {
         engine_.log().error("Navigation: the crowd could not be made; agents stay put");
         impl_->free_crowd();
         return;
@@ -180,7 +199,7 @@ namespace {
 
 /// The agent's settings as the crowd takes them: out-of-range values are clamped into range
 /// (the crowd's sampling divides by radius and speed).
-dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius) {
+dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius, bool avoids) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(std::isfinite(a.radius) ? a.radius : 0.4f, 0.05f, max_radius);
     p.height = std::max(std::isfinite(a.height) ? a.height : 2.0f, 0.1f);
@@ -190,12 +209,17 @@ dtCrowdAgentParams crowd_params(const NavMeshAgent& a, float max_radius) {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // A stopped agent steers nowhere; sampling avoidance velocities for it is wasted work.
-    if (!a.is_stopped()) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoids) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
 }
+
+/// Whether the crowd samples an avoidance velocity for the agent this step. A stopped agent
+/// steers nowhere, and one moved by set_velocity this step goes where it is told (step_agent
+/// moves it from where it stood): the sampled velocity would only be thrown away. The
+/// sampling is a third of the crowd's step.
+bool avoids(const NavMeshAgent& a, bool overridden) { return !a.is_stopped() && !overridden; }
 
 }  // namespace
 
@@ -206,23 +230,31 @@ void NavigationWorld::add_agent(NavMeshAgent& agent) {
     }
     agent.has_path_ = false;
     agent.path_pending_ = false;
-    if (agent.radius > max_agent_radius_ && !agent.warned_radius_) {
+    // Checked against the crowd it joins: a scene's agents wake before the scene's crowd is made.
+    if (!impl_->crowd) return;
+    if (agent.radius > crowd_.max_agent_radius && !agent.warned_radius_) {
         agent.warned_radius_ = true;
         engine_.log().warning("NavMeshAgent on '" + agent.game_object().name() + "': radius " +
                               std::to_string(agent.radius) + " is above the crowd's largest (" +
-                              std::to_string(max_agent_radius_) + "); using that");
+                              std::to_string(crowd_.max_agent_radius) + "); using that");
     }
-    if (!impl_->crowd) return;
     const glm::vec3 at = agent.transform().position() - glm::vec3(0.0f, agent.base_offset, 0.0f);
-    const dtCrowdAgentParams params = crowd_params(agent, max_agent_radius_);
+    const bool avoiding = avoids(agent, agent.velocity_override_.has_value());
+    const dtCrowdAgentParams params = crowd_params(agent, crowd_.max_agent_radius, avoiding);
     const int index = impl_->crowd->addAgent(as_floats(at), &params);
     if (index < 0) {
-        engine_.log().warning("NavMeshAgent on '" + agent.game_object().name() + "': the crowd is full (" +
-                              std::to_string(max_agents_) + " agents); it stays put");
+        // Once while it stays out (this scene): it is tried again on every re-enable and rebake.
+        if (agent.full_crowd_warned_in_ != scene_serial_) {
+            agent.full_crowd_warned_in_ = scene_serial_;
+            engine_.log().warning("NavMeshAgent on '" + agent.game_object().name() + "': the crowd is full (" +
+                                  std::to_string(crowd_.max_agents) + " agents); it stays put");
+        }
         return;
     }
+    agent.full_crowd_warned_in_ = 0;
     agent.crowd_index_ = index;
     agent.applied_max_speed_ = params.maxSpeed;
+    agent.applied_avoidance_ = avoiding;
     agent.applied_acceleration_ = agent.acceleration;
     agent.applied_radius_ = agent.radius;
     agent.applied_height_ = agent.height;
@@ -370,10 +402,12 @@ void NavigationWorld::after_update() {
     for (NavMeshAgent* a : agents_) {
         if (a->crowd_index_ < 0) continue;
         const float max_speed = a->stopped_ ? 0.0f : a->speed;
+        const bool avoiding = avoids(*a, a->velocity_override_.has_value());
         if (max_speed != a->applied_max_speed_ || a->acceleration != a->applied_acceleration_ ||
-            a->radius != a->applied_radius_ || a->height != a->applied_height_) {
-            const dtCrowdAgentParams params = crowd_params(*a, max_agent_radius_);
+            a->radius != a->applied_radius_ || a->height != a->applied_height_ || avoiding != a->applied_avoidance_) {
+            const dtCrowdAgentParams params = crowd_params(*a, crowd_.max_agent_radius, avoiding);
             crowd.updateAgentParameters(a->crowd_index_, &params);
+            a->applied_avoidance_ = avoiding;
             a->applied_max_speed_ = max_speed;
             a->applied_acceleration_ = a->acceleration;
             a->applied_radius_ = a->radius;

@@ -19,6 +19,16 @@
 /// disabled or destroyed. Baking again (or a new scene) replaces the mesh; agents that were
 /// in the crowd are placed on the new mesh where they stand and keep their destinations.
 ///
+/// Crowd size: the crowd holds at most max_agents agents (NavCrowdSettings). A scene bake
+/// takes it from the scene's "max_agents" and "max_agent_radius" (defaults 1024 and 2 m when
+/// left out) and makes the crowd afresh if they changed. An agent enabled while the crowd is
+/// full stays put and logs one warning, "NavMeshAgent on 'Name': the crowd is full (N agents);
+/// it stays put". It says so once while it stays out: not again each frame, each re-enable or
+/// each rebake; only after it has had a place in the crowd, or in a later scene (a scene
+/// load starts every agent afresh). It gets a place when it is enabled again, or the crowd is
+/// made again (a bake), with room; it does not take a place freed by another agent by itself.
+/// When the crowd is made again, agents that had a place keep it ahead of those waiting.
+///
 /// The crowd steps in `after_update`, once per frame with the frame's scaled delta time: after
 /// behaviours' update, so destinations set this frame are used at once, and before
 /// late_update, so cameras and aim code that follow an agent see where it is this frame.
@@ -71,9 +81,12 @@ struct NavRaycastHit {
 
 class NavigationWorld : public EngineSystem {
 public:
-    /// `max_agents`: crowd capacity [Limit: >= 1]; agents beyond it log a warning and stay put.
-    /// `max_agent_radius`: the largest agent radius the crowd plans for, metres.
-    explicit NavigationWorld(Engine& engine, int max_agents = 1024, float max_agent_radius = 2.0f);
+    /// `max_agents`: crowd capacity [Limit: 1 to NavCrowdSettings::max_agents_limit, clamped];
+    /// agents beyond it log a warning and stay put. `max_agent_radius`: the largest agent
+    /// radius the crowd plans for, metres [Limit: > 0; otherwise the default]. A scene bake
+    /// replaces both with the scene's settings.
+    explicit NavigationWorld(Engine& engine, int max_agents = NavCrowdSettings::default_max_agents,
+                             float max_agent_radius = NavCrowdSettings::default_max_agent_radius);
     ~NavigationWorld() override;
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
@@ -98,8 +111,16 @@ public:
     /// the mesh is dropped, nothing is logged and the result says "no navigation settings".
     NavBakeResult bake_scene();
     /// Bakes the world's static geometry and jump links with `settings` (code-built levels,
-    /// tests), through the cache folder if `settings.use_cache` and a folder is known.
+    /// tests), through the cache folder if `settings.use_cache` and a folder is known. The
+    /// crowd takes `settings.crowd` (as set_crowd).
     NavBakeResult bake_scene(const NavSceneSettings& settings);
+    /// Sizes the crowd: max_agents is clamped to [1, NavCrowdSettings::max_agents_limit], a
+    /// max_agent_radius not above 0 (or not finite) takes the default. If that changes the
+    /// size, the crowd is made again at once (as a bake does: agents in it are placed where
+    /// they stand and keep their destinations). For code-built levels and benchmarks.
+    void set_crowd(const NavCrowdSettings& crowd);
+    /// The crowd's size now.
+    const NavCrowdSettings& crowd_settings() const { return crowd_; }
     /// Where cached scene meshes live. Unset (the default), it is the user's data folder:
     /// the preference file's folder / "navcache"; with an in-memory preference store (tests)
     /// there is no folder and scene bakes skip the cache.
@@ -122,13 +143,16 @@ public:
     glm::vec3 destination_search_extents() const { return destination_extents_; }
     void set_destination_search_extents(glm::vec3 half_extents) { destination_extents_ = half_extents; }
 
-    /// Agents now in the crowd.
+    /// Enabled agents: those in the crowd and those waiting for a place (a full crowd, no mesh).
     int agent_count() const { return static_cast<int>(agents_.size()); }
+    /// Agents with a place in the crowd, walking or standing.
+    int crowd_agent_count() const;
 
     void after_update() override;
     /// The mesh belongs to the scene being left: it is dropped here.
     void scene_unloading() override;
-    /// The new scene's mesh is baked here (bake_scene()).
+    /// The new scene's mesh is baked here (bake_scene()); agents kept from the last scene may
+    /// warn again about a full crowd.
     void scene_loaded() override;
 
     // --- used by NavMeshAgent ---
@@ -146,12 +170,16 @@ private:
     NavBakeResult adopt_mesh_data(std::vector<std::uint8_t> data, bool from_cache, const std::string& origin);
     /// Drops the mesh, logs why, and reports the failure.
     NavBakeResult bake_failed(const std::string& error);
+    /// Frees the crowd and, with a mesh, makes it afresh at crowd_'s size and re-adds the agents.
     void rebuild_crowd();
+    /// `crowd` clamped as set_crowd documents.
+    static NavCrowdSettings within_limits(NavCrowdSettings crowd);
     void step_agent(NavMeshAgent& agent, float dt);
 
     Engine& engine_;
-    int max_agents_;
-    float max_agent_radius_;
+    NavCrowdSettings crowd_;
+    /// Counts scene loads from 1; an agent keeps the one it last warned of a full crowd in.
+    std::uint32_t scene_serial_ = 1;
     glm::vec3 destination_extents_{10.0f, 20.0f, 10.0f};
     std::filesystem::path cache_folder_;
     std::unique_ptr<Impl> impl_;

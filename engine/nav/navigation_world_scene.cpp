@@ -25,7 +25,10 @@ std::filesystem::path NavigationWorld::cache_folder() const {
     return prefs_file.parent_path() / "navcache";
 }
 
-void NavigationWorld::scene_loaded() { bake_scene(); }
+void NavigationWorld::scene_loaded() {
+    ++scene_serial_;
+    bake_scene();
+}
 
 NavBakeResult NavigationWorld::bake_scene() {
     const SceneManager* scenes = engine_.system<SceneManager>();
@@ -46,6 +49,8 @@ NavBakeResult NavigationWorld::bake_scene() {
 }
 
 NavBakeResult NavigationWorld::bake_scene(const NavSceneSettings& settings) {
+    // The bake makes the crowd afresh, with this size.
+    crowd_ = within_limits(settings.crowd);
     const NavBuildInput input = collect_scene_nav_input(engine_.world(), settings.build, engine_.log());
     const std::filesystem::path folder = settings.use_cache ? cache_folder() : std::filesystem::path();
     const NavBakeResult r = folder.empty() ? bake(input) : bake_cached(input, folder);

@@ -96,6 +96,26 @@ TEST_F(NavAgentWalk, VelocityOverrideMovesTheAgentThatWay) {
     EXPECT_NEAR(agent.velocity().x, 2.0f, 1e-3f);
 }
 
+TEST_F(NavAgentWalk, AnAgentSteeredByVelocityGoesWhereToldAndOthersStillAvoidIt) {
+    // The crowd samples no avoidance velocity for a steered agent; the others must still see it.
+    NavMeshAgent& steered = spawn({-5, 0, -5}, "Steered");
+    NavMeshAgent& walker = spawn({5, 0, -5}, "Walker");
+    ASSERT_TRUE(walker.set_destination({-5, 0, -5}));
+    const glm::vec3 start = steered.transform().position();
+    float closest = 100.0f;
+    for (int i = 1; i <= 240; ++i) {
+        steered.set_velocity({1, 0, 0});
+        engine.run_frame(frame);
+        const glm::vec3 at = steered.transform().position();
+        EXPECT_NEAR(at.x, start.x + static_cast<float>(i) / 60.0f, 0.01f) << "frame " << i;
+        EXPECT_NEAR(at.z, start.z, 0.01f) << "frame " << i;
+        closest = std::min(closest, distance_2d(at, walker.transform().position()));
+    }
+    // Avoiding, the walker keeps about 1.1 m off; with the crowd's overlap pushes alone it
+    // comes within 0.75 m (radii 0.4 each).
+    EXPECT_GT(closest, 0.95f) << "the walker steered round it";
+}
+
 TEST_F(NavAgentWalk, WithPositionUpdatesOffTheTransformStaysAndNextPositionMoves) {
     NavMeshAgent& agent = spawn({-5, 0, -5});
     agent.update_position = false;
