@@ -2,48 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/object/component_set.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
+#include "engine/render/scene_lighting.hpp"
 #include "engine/render_data/lens_flare.hpp"
 #include "engine/render_data/light.hpp"
 #include "engine/render_data/particle_system.hpp"
+#include "engine/render_data/render_adjuster.hpp"
 #include "engine/render_data/trail_renderer.hpp"
-#include "engine/services/breakable_glass.hpp"
-#include "engine/services/highlighter.hpp"
 
 namespace rg {
 
 namespace {
 
 constexpr float glow_of_highlight = 0.35f;
-constexpr float intact_glass_alpha = 0.35f;
-constexpr float cracked_glass_alpha = 0.6f;
-constexpr float shard_glass_alpha = 0.5f;
-constexpr const char* cracks_texture = "builtin:cracks";
-constexpr Color glass_tint{0.75f, 0.88f, 0.95f, 0.45f};
 
 glm::vec4 to_vec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
-/// A renderer that is part of a breakable pane.
-struct GlassLook {
-    GlassState state = GlassState::intact;
-    /// For the pane's own renderers: the pane's box in the world, drawn instead of the object's
-    /// transform, so the glass is seen where it stops rays.
-    bool fitted = false;
-    glm::mat4 box_model{1.0f};
-};
-
-struct Adjustments {
-    std::unordered_map<const MeshRenderer*, Color> tints;
-    std::unordered_map<const MeshRenderer*, GlassLook> glass;
-};
-
-Adjustments gather_adjustments(World& world, DrawList& out, const ViewInfo& view);
 
 void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh, const Material& m,
               const glm::mat4& model, bool receive_shadows, const ViewInfo& view) {
@@ -85,129 +66,27 @@ void add_renderer_draw(DrawList& out, PrimitiveMesh mesh, const Material& materi
     }
 }
 
-void apply_glass(Material& m, GlassState state) {
-    m.blend = BlendMode::alpha;
-    if (state == GlassState::cracked) {
-        m.texture = cracks_texture;
-        m.colour.a = std::max(m.colour.a < 1.0f ? m.colour.a : intact_glass_alpha, cracked_glass_alpha);
-    } else {
-        m.colour.a = std::min(m.colour.a, intact_glass_alpha);
-    }
+/// Calls `f(T&)` for each member of `set` that is not being destroyed, counting the visits.
+template <class T, class F>
+void for_each_live(const ComponentSet<T>& set, std::size_t& visits, F&& f) {
+    set.for_each([&](T& component) {
+        if (component.destroy_pending()) return;
+        ++visits;
+        f(component);
+    });
 }
 
-Material glass_material() {
-    Material m;
-    m.colour = {glass_tint.r, glass_tint.g, glass_tint.b, glass_tint.a};
-    m.blend = BlendMode::alpha;
-    return m;
-}
-
-/// The world matrix of a unit box stretched over the pane's box.
-glm::mat4 pane_box_model(const BreakableGlass& glass) {
-    BreakableGlass::Box box = glass.pane_box();
-    glm::mat4 model = glass.transform().local_to_world();
-    model[3] = model * glm::vec4(box.centre, 1.0f);
-    model[0] *= box.size.x;
-    model[1] *= box.size.y;
-    model[2] *= box.size.z;
-    return model;
-}
-
-/// Shards as spawned by BreakableGlass: scene roots named "<pane> Shard <n>", each a thin piece
-/// of the glass's shard_size(), tinted as the pane's own renderer (or plain glass).
-void add_shards(World& world, const BreakableGlass& glass, const MeshRenderer* own, DrawList& out,
-                const ViewInfo& view) {
-    glm::vec3 size = glass.shard_size();
-    if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) return;
-    const std::string prefix = glass.game_object().name() + " Shard ";
-    Material m = glass_material();
-    if (own) m.colour = {own->material.colour.r, own->material.colour.g, own->material.colour.b, 1.0f};
-    m.colour.a = shard_glass_alpha;
-    for (std::size_t i = 0; i < world.root_count(); ++i) {
-        GameObject& root = world.root(i);
-        if (!root.active_in_hierarchy() || root.destroy_pending()) continue;
-        if (root.name().compare(0, prefix.size(), prefix) != 0) continue;
-        glm::mat4 model = root.transform().local_to_world();
-        model[0] *= size.x;
-        model[1] *= size.y;
-        model[2] *= size.z;
-        add_mesh(out, out.transparent, PrimitiveMesh::box, m, model, false, view);
-    }
-}
-
-Adjustments gather_adjustments(World& world, DrawList& out, const ViewInfo& view) {
-    Adjustments adjust;
-    for (Highlighter* h : world.find_objects_of_type<Highlighter>()) {
-        if (!h->is_flashing()) continue;
-        Color tint = h->current_colour();
-        for (MeshRenderer* r : h->game_object().get_all_in_children<MeshRenderer>()) adjust.tints[r] = tint;
-    }
-    for (BreakableGlass* g : world.find_objects_of_type<BreakableGlass>()) {
-        if (!g->is_active_and_enabled()) continue;
-        const MeshRenderer* own = g->game_object().get<MeshRenderer>();
-        glm::mat4 box_model = pane_box_model(*g);
-        for (MeshRenderer* r : g->game_object().get_all_in_children<MeshRenderer>()) {
-            bool fitted = &r->game_object() == &g->game_object();
-            adjust.glass[r] = GlassLook{g->state(), fitted, box_model};
-        }
-        if (g->state() == GlassState::shattered) {
-            add_shards(world, *g, own, out, view);
-        } else if (!own) {
-            Material m = glass_material();
-            apply_glass(m, g->state());
-            add_mesh(out, out.transparent, PrimitiveMesh::box, m, box_model, false, view);
-        }
-    }
-    return adjust;
-}
-
-void gather_meshes(World& world, const ViewInfo& view, DrawList& out) {
-    Adjustments adjust = gather_adjustments(world, out, view);
-    for (MeshRenderer* r : world.find_objects_of_type<MeshRenderer>()) {
-        if (!r->is_active_and_enabled()) continue;
-        const glm::mat4& model = r->transform().local_to_world();
-        bool cast = r->cast_shadows;
-        auto glass = adjust.glass.find(r);
-        auto tint = adjust.tints.find(r);
-        if (glass == adjust.glass.end() && tint == adjust.tints.end()) {
-            add_renderer_draw(out, r->mesh, r->material, model, cast, r->receive_shadows, view);
-            continue;
-        }
-        Material m = r->material;
-        glm::mat4 drawn = model;
-        if (glass != adjust.glass.end()) {
-            const GlassLook& look = glass->second;
-            if (look.state == GlassState::shattered) continue;
-            apply_glass(m, look.state);
-            if (look.fitted) drawn = look.box_model;
-            cast = false;
-        }
-        if (tint != adjust.tints.end()) {
-            const Color& t = tint->second;
-            m.colour = {m.colour.r * t.r, m.colour.g * t.g, m.colour.b * t.b, m.colour.a};
-            float glow = glow_of_highlight * t.a;
-            m.emissive = {m.emissive.r + t.r * glow, m.emissive.g + t.g * glow, m.emissive.b + t.b * glow, 1.0f};
-        }
-        add_renderer_draw(out, r->mesh, m, drawn, cast, r->receive_shadows, view);
-    }
-    for (MeshBatch& batch : out.transparent) {
-        auto distance = [&](const MeshInstance& i) { return glm::length(glm::vec3(i.model[3]) - view.position); };
-        std::sort(batch.instances.begin(), batch.instances.end(),
-                  [&](const MeshInstance& a, const MeshInstance& b) { return distance(a) > distance(b); });
-    }
-    std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                     [](const MeshBatch& a, const MeshBatch& b) { return a.farthest > b.farthest; });
-}
-
-void gather_particles(World& world, const ViewInfo& view, DrawList& out) {
+void gather_particles(const ComponentSet<ParticleSystem>& systems, const ViewInfo& view, DrawList& out,
+                      std::size_t& visits) {
     float density = std::clamp(view.particle_density, 0.0f, 1.0f);
-    for (ParticleSystem* ps : world.find_objects_of_type<ParticleSystem>()) {
-        if (!ps->is_active_and_enabled() || ps->particle_count() == 0) continue;
+    for_each_live(systems, visits, [&](ParticleSystem& system) {
+        const ParticleSystem* ps = &system;
+        if (ps->particle_count() == 0) return;
         auto particles = ps->particles();
         auto total = particles.size();
         // The small allowance keeps 10 × 0.4 at 4 despite float rounding.
         auto shown = static_cast<std::size_t>(std::ceil(static_cast<double>(total) * density - 1e-4));
-        if (shown == 0) continue;
+        if (shown == 0) return;
         BlendMode blend = ps->blend == BlendMode::additive ? BlendMode::additive : BlendMode::alpha;
         auto it = std::find_if(out.particles.begin(), out.particles.end(),
                                [&](const ParticleBatch& b) { return b.blend == blend && b.texture == ps->texture; });
@@ -221,14 +100,15 @@ void gather_particles(World& world, const ViewInfo& view, DrawList& out) {
             glm::vec3 world_position = glm::vec3(to_world * glm::vec4(p.position, 1.0f));
             it->particles.push_back({glm::vec4(world_position, p.size), to_vec4(p.colour)});
         }
-    }
+    });
 }
 
-void gather_trails(World& world, const ViewInfo& view, DrawList& out) {
-    for (TrailRenderer* trail : world.find_objects_of_type<TrailRenderer>()) {
-        if (!trail->is_active_and_enabled()) continue;
+void gather_trails(const ComponentSet<TrailRenderer>& trails, const ViewInfo& view, DrawList& out,
+                   std::size_t& visits) {
+    for_each_live(trails, visits, [&](TrailRenderer& drawn) {
+        const TrailRenderer* trail = &drawn;
         auto points = trail->points();
-        if (points.size() < 2) continue;
+        if (points.size() < 2) return;
         auto edge = [&](std::size_t i, TrailVertex& left, TrailVertex& right) {
             glm::vec3 p = points[i].position;
             glm::vec3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
@@ -248,7 +128,7 @@ void gather_trails(World& world, const ViewInfo& view, DrawList& out) {
             l0 = l1;
             r0 = r1;
         }
-    }
+    });
 }
 
 void add_flare(DrawList& out, const ViewInfo& view, glm::vec3 world, Color colour, float brightness) {
@@ -265,10 +145,10 @@ void add_flare(DrawList& out, const ViewInfo& view, glm::vec3 world, Color colou
     for (int i = 0; i < 3; ++i) out.flares.push_back({ndc * steps[i], sizes[i], c * 0.15f});
 }
 
-void gather_flares(World& world, const ViewInfo& view, DrawList& out) {
-    for (LensFlare* flare : world.find_objects_of_type<LensFlare>())
-        if (flare->is_active_and_enabled() && !flare->flare.empty())
-            add_flare(out, view, flare->transform().position(), flare->colour, flare->brightness);
+void gather_flares(const ComponentSet<LensFlare>& flares, const ViewInfo& view, DrawList& out, std::size_t& visits) {
+    for_each_live(flares, visits, [&](LensFlare& flare) {
+        if (!flare.flare.empty()) add_flare(out, view, flare.transform().position(), flare.colour, flare.brightness);
+    });
 }
 
 glm::vec3 light_colour(const Light& light) {
@@ -276,15 +156,15 @@ glm::vec3 light_colour(const Light& light) {
     return glm::vec3(light.colour.r, light.colour.g, light.colour.b) * i;
 }
 
-void gather_lights(World& world, const ViewInfo& view, DrawList& out) {
+void gather_lights(const ComponentSet<Light>& lights, const ViewInfo& view, DrawList& out, std::size_t& visits) {
     float brightest = -1.0f;
     struct Candidate {
         LocalLight light;
         float score;
     };
     std::vector<Candidate> local;
-    for (Light* light : world.find_objects_of_type<Light>()) {
-        if (!light->is_active_and_enabled()) continue;
+    for_each_live(lights, visits, [&](Light& lit) {
+        const Light* light = &lit;
         glm::vec3 colour = light_colour(*light);
         if (light->type == LightType::directional) {
             float strength = std::max({colour.x, colour.y, colour.z});
@@ -295,7 +175,7 @@ void gather_lights(World& world, const ViewInfo& view, DrawList& out) {
             if (!light->flare.empty())
                 add_flare(out, view, view.position - light->transform().forward() * 1000.0f, light->colour,
                           light->flare_brightness);
-            continue;
+            return;
         }
         LocalLight l;
         l.position = light->transform().position();
@@ -307,10 +187,10 @@ void gather_lights(World& world, const ViewInfo& view, DrawList& out) {
             l.cos_outer = std::cos(half);
             l.cos_inner = std::cos(half * 0.8f);
         }
-        if (l.range <= 0.0f) continue;
+        if (l.range <= 0.0f) return;
         local.push_back({l, glm::length(l.position - view.position) - l.range});
         if (!light->flare.empty()) add_flare(out, view, l.position, light->colour, light->flare_brightness);
-    }
+    });
     std::stable_sort(local.begin(), local.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     for (std::size_t i = 0; i < local.size() && i < static_cast<std::size_t>(max_point_lights); ++i)
         out.lights.push_back(local[i].light);
@@ -318,14 +198,112 @@ void gather_lights(World& world, const ViewInfo& view, DrawList& out) {
 
 }  // namespace
 
-void build_draw_list(Engine& engine, const ViewInfo& view, DrawList& out) {
+struct DrawListGatherer::Sets {
+    explicit Sets(World& world)
+        : renderers(world), adjusters(world), particles(world), trails(world), flares(world), lights(world),
+          lightings(world) {}
+    ComponentSet<MeshRenderer> renderers;
+    ComponentSet<RenderAdjuster> adjusters;
+    ComponentSet<ParticleSystem> particles;
+    ComponentSet<TrailRenderer> trails;
+    ComponentSet<LensFlare> flares;
+    ComponentSet<Light> lights;
+    ComponentSet<SceneLighting> lightings;
+};
+
+/// This frame's adjustments of single renderers, kept between frames for their storage.
+struct DrawListGatherer::Adjusted {
+    struct Look {
+        std::optional<Color> tint;
+        GlassLook glass = GlassLook::none;
+        std::optional<glm::mat4> model;
+    };
+    std::unordered_map<const MeshRenderer*, Look> looks;
+    RenderAdjustment asked;  // what the adjuster being asked fills in
+};
+
+DrawListGatherer::DrawListGatherer(Engine& engine)
+    : engine_(engine), sets_(std::make_unique<Sets>(engine.world())), adjusted_(std::make_unique<Adjusted>()) {}
+
+DrawListGatherer::~DrawListGatherer() = default;
+
+void DrawListGatherer::gather(const ViewInfo& view, DrawList& out) {
     out = DrawList{};
-    World& world = engine.world();
-    gather_meshes(world, view, out);
-    gather_particles(world, view, out);
-    gather_trails(world, view, out);
-    gather_flares(world, view, out);
-    gather_lights(world, view, out);
+    visits_ = 0;
+    gather_meshes(view, out);
+    gather_particles(sets_->particles, view, out, visits_);
+    gather_trails(sets_->trails, view, out, visits_);
+    gather_flares(sets_->flares, view, out, visits_);
+    gather_lights(sets_->lights, view, out, visits_);
 }
+
+const RenderSettings& DrawListGatherer::render_settings() const {
+    const SceneLighting* first = nullptr;
+    sets_->lightings.for_each([&](const SceneLighting& lighting) {
+        if (!first && !lighting.destroy_pending()) first = &lighting;
+    });
+    return first ? first->settings : engine_.shared<RenderSettings>();
+}
+
+void DrawListGatherer::gather_adjustments(const ViewInfo& view, DrawList& out) {
+    auto& looks = adjusted_->looks;
+    looks.clear();
+    RenderAdjustment& asked = adjusted_->asked;
+    for_each_live(sets_->adjusters, visits_, [&](RenderAdjuster& adjuster) {
+        asked.tint.reset();
+        asked.glass = GlassLook::none;
+        asked.own_model.reset();
+        asked.meshes.clear();
+        adjuster.adjust_rendering(asked);
+        for (const AdjusterMesh& m : asked.meshes)
+            add_renderer_draw(out, m.mesh, m.material, m.model, m.cast_shadows, m.receive_shadows, view);
+        if (!asked.tint && asked.glass == GlassLook::none && !asked.own_model) return;
+        // The adjuster's own subtree only: a pickup or a pane is a handful of objects.
+        GameObject& own_object = adjuster.game_object();
+        for (MeshRenderer* r : own_object.get_all_in_children<MeshRenderer>()) {
+            ++visits_;
+            Adjusted::Look& look = looks[r];
+            if (asked.tint) look.tint = asked.tint;
+            if (asked.glass != GlassLook::none) look.glass = asked.glass;
+            if (asked.own_model && &r->game_object() == &own_object) look.model = asked.own_model;
+        }
+    });
+}
+
+void DrawListGatherer::gather_meshes(const ViewInfo& view, DrawList& out) {
+    gather_adjustments(view, out);
+    const auto& looks = adjusted_->looks;
+    for_each_live(sets_->renderers, visits_, [&](MeshRenderer& renderer) {
+        const MeshRenderer* r = &renderer;
+        const glm::mat4& model = r->transform().local_to_world();
+        bool cast = r->cast_shadows;
+        auto adjusted = looks.empty() ? looks.end() : looks.find(r);
+        if (adjusted == looks.end()) {
+            add_renderer_draw(out, r->mesh, r->material, model, cast, r->receive_shadows, view);
+            return;
+        }
+        const Adjusted::Look& look = adjusted->second;
+        if (look.glass == GlassLook::hidden) return;
+        Material m = as_glass(r->material, look.glass);
+        if (look.glass != GlassLook::none) cast = false;
+        const glm::mat4& drawn = look.model ? *look.model : model;
+        if (look.tint) {
+            const Color& t = *look.tint;
+            m.colour = {m.colour.r * t.r, m.colour.g * t.g, m.colour.b * t.b, m.colour.a};
+            float glow = glow_of_highlight * t.a;
+            m.emissive = {m.emissive.r + t.r * glow, m.emissive.g + t.g * glow, m.emissive.b + t.b * glow, 1.0f};
+        }
+        add_renderer_draw(out, r->mesh, m, drawn, cast, r->receive_shadows, view);
+    });
+    for (MeshBatch& batch : out.transparent) {
+        auto distance = [&](const MeshInstance& i) { return glm::length(glm::vec3(i.model[3]) - view.position); };
+        std::sort(batch.instances.begin(), batch.instances.end(),
+                  [&](const MeshInstance& a, const MeshInstance& b) { return distance(a) > distance(b); });
+    }
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const MeshBatch& a, const MeshBatch& b) { return a.farthest > b.farthest; });
+}
+
+void build_draw_list(Engine& engine, const ViewInfo& view, DrawList& out) { DrawListGatherer(engine).gather(view, out); }
 
 }  // namespace rg

@@ -7,27 +7,26 @@
 /// instanced draw call, however many zombies share it. Opaque batches come first; alpha and
 /// additive batches follow, ordered far to near by their farthest instance, and each batch's
 /// instances are sorted far to near. Shadow casters are opaque instances with cast_shadows,
-/// grouped by mesh.
+/// grouped by mesh. Renderers are taken in hierarchy order (which orders batches and ties).
 ///
-/// Adjustments made here, not in the data:
-///  - Highlighter: an object whose highlighter is flashing has every renderer of its subtree
-///    tinted: colour × tint, plus the tint × 0.35 × its alpha as glow.
-///  - BreakableGlass: every renderer of the pane's object and below it is glass: intact, it
-///    draws alpha-blended (alpha at most 0.35) and casts no shadow; cracked, it adds the
-///    "builtin:cracks" pattern at alpha 0.6; shattered, it is not drawn (so a frame belongs
-///    beside the pane, not under it). The renderer on the pane's own object is stretched over
-///    the pane's box (BreakableGlass::pane_box(): its BoxCollider), so the glass is seen where
-///    it stops shots; a pane with no MeshRenderer of its own is drawn as that box in plain glass.
-///    Its shards (the "<pane name> Shard N" roots) are drawn as thin boxes of the glass's
-///    shard_size(), in the pane's own colour at alpha 0.5.
+/// Adjustments made here, not in the data: every active, enabled RenderAdjuster (the
+/// Highlighter and BreakableGlass, for instance) changes the renderers of its object and below
+/// it (a tint and its glow, a glass look, a matrix of its own) and adds meshes of its own (a
+/// pane's shards), drawn before any renderer; see render_adjuster.hpp.
 ///  - Particles: each system draws ceil(count × particle density) of its particles, taken
 ///    evenly, as camera-facing squares batched by (blend, texture).
 ///  - Trails become camera-facing ribbons, two triangles per segment, all in one list.
 ///  - Lens flares (LensFlare components and Lights naming a flare) in front of the camera and
 ///    near the screen become a glow and three ghosts along the line through the screen centre.
 /// Lights: the brightest enabled directional light is the sun; up to `max_point_lights` point
-/// and spot lights nearest the camera (by distance minus range) are kept.
+/// and spot lights nearest the camera (by distance minus range) are kept. Particle systems,
+/// trails, flares and lights are taken in hierarchy order too.
+///
+/// Gathering never searches the scene: a DrawListGatherer keeps the sets of what it draws
+/// (component_set.hpp), so a gather costs what is drawn, not what the world holds.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,7 +119,44 @@ struct DrawList {
     std::vector<LocalLight> lights;
 };
 
-/// Gathers this frame's draws from `engine`'s world as seen from `view`.
+struct RenderSettings;
+
+/// Follows the world's renderers, render adjusters, particle systems, trails, lens flares,
+/// lights and SceneLighting components as they become active and enabled and stop being so,
+/// and gathers a frame's DrawList from them. The render system makes one when a GL context is
+/// attached and keeps it until it is detached (or the engine goes); it must not outlive the
+/// engine's world. Making one takes in what the world holds then (one walk of the scene).
+class DrawListGatherer {
+public:
+    explicit DrawListGatherer(Engine& engine);
+    ~DrawListGatherer();
+    DrawListGatherer(const DrawListGatherer&) = delete;
+    DrawListGatherer& operator=(const DrawListGatherer&) = delete;
+
+    /// Replaces `out` with this frame's draws as seen from `view`. Called once per rendered
+    /// frame, after late_update; components being destroyed this frame are skipped.
+    void gather(const ViewInfo& view, DrawList& out);
+    /// This frame's scene settings: those of the first active, enabled SceneLighting in
+    /// hierarchy order, else the class-wide `engine.shared<RenderSettings>()`.
+    const RenderSettings& render_settings() const;
+    /// Components the last `gather` looked at: the members of its sets and the renderers under
+    /// each adjuster. Objects that draw nothing never count, however many the world holds.
+    std::size_t last_visit_count() const { return visits_; }
+
+private:
+    struct Sets;
+    struct Adjusted;
+    void gather_meshes(const ViewInfo& view, DrawList& out);
+    void gather_adjustments(const ViewInfo& view, DrawList& out);
+
+    Engine& engine_;
+    std::unique_ptr<Sets> sets_;
+    std::unique_ptr<Adjusted> adjusted_;
+    std::size_t visits_ = 0;
+};
+
+/// Gathers one DrawList from scratch with a gatherer made for the call (so one walk of the
+/// scene): for tools and tests. Each frame the renderer uses its own DrawListGatherer.
 void build_draw_list(Engine& engine, const ViewInfo& view, DrawList& out);
 
 }  // namespace rg

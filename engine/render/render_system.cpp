@@ -6,7 +6,9 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/object/component_set.hpp"
 #include "engine/object/world.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screen_fade.hpp"
 #include "engine/render_data/debug_lines.hpp"
@@ -26,6 +28,12 @@ constexpr Color agent_path_colour{0.2f, 1.0f, 0.4f, 1.0f};
 
 }  // namespace
 
+struct RenderSystem::Sets {
+    explicit Sets(Engine& engine) : gatherer(engine), agents(engine.world()) {}
+    DrawListGatherer gatherer;
+    ComponentSet<NavMeshAgent> agents;
+};
+
 RenderSystem::RenderSystem(Engine& engine, std::filesystem::path content_root)
     : engine_(engine), content_root_(std::move(content_root)) {}
 
@@ -36,28 +44,30 @@ bool RenderSystem::attach_gl(bool gles, std::string& error) {
     scene_ = SceneRenderer::create(gles, content_root_, engine_.log(), error);
     if (!scene_) return false;
     overlay_ = std::make_unique<OverlayRenderer>();
+    sets_ = std::make_unique<Sets>(engine_);
     return true;
 }
 
 void RenderSystem::detach_gl() {
     overlay_.reset();
     scene_.reset();
+    sets_.reset();
 }
 
 void RenderSystem::render() {
     if (!scene_) return;
     const Screen& screen = engine_.shared<Screen>();
     building_ = RenderStats{};
-    scene_->draw_scene(engine_, static_cast<int>(screen.pixel_width()), static_cast<int>(screen.pixel_height()),
-                       building_);
+    scene_->draw_scene(engine_, sets_->gatherer, static_cast<int>(screen.pixel_width()),
+                       static_cast<int>(screen.pixel_height()), building_);
 }
 
 void RenderSystem::push_navigation_lines() {
     DebugLines& lines = engine_.shared<DebugLines>();
-    for (NavMeshAgent* agent : engine_.world().find_objects_of_type<NavMeshAgent>()) {
-        if (!agent->is_active_and_enabled() || !agent->has_path()) continue;
-        lines.line(agent->transform().position(), agent->destination(), agent_path_colour);
-    }
+    sets_->agents.for_each([&](const NavMeshAgent& agent) {
+        if (agent.destroy_pending() || !agent.has_path()) return;
+        lines.line(agent.transform().position(), agent.destination(), agent_path_colour);
+    });
 }
 
 void RenderSystem::end_frame() {

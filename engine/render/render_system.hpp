@@ -16,6 +16,11 @@
 /// The drawing size is `engine.shared<Screen>()`, which the platform layer keeps equal to the
 /// drawable size. While the debug overlay is on, navigation agents' lines to their destinations
 /// are added to DebugLines each frame before the overlay draws them.
+///
+/// No frame searches the scene: while a context is attached the system keeps the sets of what
+/// it draws (a DrawListGatherer, the navigation agents; the overlay keeps its widgets), which
+/// follow the world as components are enabled and disabled. Attaching takes in what the world
+/// holds then; headless runs keep no sets at all.
 
 #include <filesystem>
 #include <memory>
@@ -53,12 +58,14 @@ public:
     void end_frame() override;
 
 private:
+    struct Sets;
     void push_navigation_lines();
 
     Engine& engine_;
     std::filesystem::path content_root_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<OverlayRenderer> overlay_;
+    std::unique_ptr<Sets> sets_;  // with a context only
     bool debug_overlay_ = false;
     RenderStats stats_;
     RenderStats building_;

@@ -1,7 +1,5 @@
 #include "engine/render/scene_lighting.hpp"
 
-#include "engine/core/engine.hpp"
-#include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
 
 namespace rg {
@@ -18,12 +16,6 @@ void SceneLighting::describe(TypeBuilder<SceneLighting>& t) {
     t.field("fog_start", &SceneLighting::settings, &S::fog_start).units("metres").min(0);
     t.field("fog_end", &SceneLighting::settings, &S::fog_end).units("metres").min(0);
     t.field("shadow_distance", &SceneLighting::settings, &S::shadow_distance).units("metres").range(1, 500);
-}
-
-const RenderSettings& current_render_settings(Engine& engine) {
-    if (auto* lighting = engine.world().find_object_of_type<SceneLighting>())
-        if (lighting->is_active_and_enabled()) return lighting->settings;
-    return engine.shared<RenderSettings>();
 }
 
 void register_render_types(TypeRegistry& types) { types.add<SceneLighting>("SceneLighting"); }

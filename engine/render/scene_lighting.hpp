@@ -1,7 +1,8 @@
 #pragma once
 /// SceneLighting: a scene's RenderSettings written in content ("SceneLighting" component).
-/// The renderer uses the first active, enabled one in hierarchy order; see render_settings.hpp
-/// for what each value does.
+/// The renderer uses the first active, enabled one in hierarchy order, else the class-wide
+/// `engine.shared<RenderSettings>()` (DrawListGatherer::render_settings); see
+/// render_settings.hpp for what each value does.
 
 #include "engine/object/behaviour.hpp"
 #include "engine/render/render_settings.hpp"
@@ -11,7 +12,6 @@ namespace rg {
 template <class T>
 class TypeBuilder;
 class TypeRegistry;
-class Engine;
 
 class SceneLighting : public Behaviour {
 public:
@@ -19,9 +19,6 @@ public:
 
     static void describe(TypeBuilder<SceneLighting>& t);
 };
-
-/// The settings for this frame: the first active SceneLighting's, else the class-wide value.
-const RenderSettings& current_render_settings(Engine& engine);
 
 /// Registers "SceneLighting". Call once per engine.
 void register_render_types(TypeRegistry& types);

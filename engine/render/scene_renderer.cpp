@@ -98,14 +98,14 @@ void draw_fullscreen(RendererState& s, Counters& counters) {
 namespace {
 
 /// The view of the main camera and this frame's scene settings.
-gl::FrameView frame_view(Engine& engine, const Camera& camera) {
+gl::FrameView frame_view(Engine& engine, const Camera& camera, const RenderSettings& settings) {
     gl::FrameView view;
     view.view_projection = camera.projection_matrix() * camera.view_matrix();
     view.inverse_view_projection = glm::inverse(view.view_projection);
     view.position = camera.transform().position();
     view.right = camera.transform().right();
     view.up = camera.transform().up();
-    view.settings = current_render_settings(engine);
+    view.settings = settings;
     view.aspect = camera.aspect();
     view.time = static_cast<float>(engine.time().unscaled_time());
     return view;
@@ -126,7 +126,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(bool gles, const std::files
     return renderer;
 }
 
-void SceneRenderer::draw_scene(Engine& engine, int width, int height, RenderStats& stats) {
+void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats) {
     gl::RendererState& s = *state_;
     gl::Counters counters;
     Camera* camera = Camera::main(engine);
@@ -138,10 +138,10 @@ void SceneRenderer::draw_scene(Engine& engine, int width, int height, RenderStat
         return;
     }
     const QualityLevel& quality = engine.shared<Quality>().settings();
-    gl::FrameView view = frame_view(engine, *camera);
+    gl::FrameView view = frame_view(engine, *camera, gatherer.render_settings());
 
     ViewInfo info{view.position, view.view_projection, quality.particle_density};
-    build_draw_list(engine, info, s.list);
+    gatherer.gather(info, s.list);
 
     if (s.list.sun.on && s.list.sun.shadows && quality.shadow_resolution > 0) {
         view.light_view_projection =

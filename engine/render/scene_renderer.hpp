@@ -4,7 +4,7 @@
 /// context goes; it never touches the window.
 ///
 /// Each frame (`draw_scene`):
-///  1. the draw list is gathered (draw_list.hpp) and the sun's shadow map is drawn when the sun
+///  1. the draw list is gathered by the render system's DrawListGatherer (draw_list.hpp) and the sun's shadow map is drawn when the sun
 ///     casts shadows and the quality level's shadow resolution is above 0;
 ///  2. the world is drawn into an off-screen target of the screen size × the quality level's
 ///     render scale: sky (or the camera's clear colour), opaque instanced batches, alpha and
@@ -20,6 +20,7 @@
 
 namespace rg {
 
+class DrawListGatherer;
 class Engine;
 class Log;
 struct RenderStats;
@@ -40,8 +41,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Draws this frame into the default framebuffer of `width` × `height` pixels, adding the
-    /// draw calls and triangles it made to `stats`.
-    void draw_scene(Engine& engine, int width, int height, RenderStats& stats);
+    /// draw calls and triangles it made to `stats`. `gatherer` follows `engine`'s world and
+    /// gives the frame's draws and scene settings.
+    void draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats);
     /// Blends the fade colour over the default framebuffer; nothing at alpha 0.
     void draw_fade(const ScreenFade& fade, int width, int height);
 

@@ -14,6 +14,7 @@
 #include "engine/object/world.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "engine/render_data/mesh_renderer.hpp"
 
 namespace rg {
 
@@ -21,6 +22,8 @@ namespace {
 
 // Shards thinner or narrower than this would tunnel and jitter in the simulation.
 constexpr float min_shard_extent = 0.02f;
+
+constexpr float shard_alpha = 0.5f;
 
 // Each shard's roll in the pane's plane, taken in turn, as a share of the largest roll at which
 // rolled neighbours still clear each other (see max_shard_roll).
@@ -74,6 +77,41 @@ BreakableGlass::Box BreakableGlass::pane_box() const {
     return {};
 }
 
+void BreakableGlass::adjust_rendering(RenderAdjustment& adjustment) const {
+    const MeshRenderer* own = game_object().get<MeshRenderer>();
+    // A unit box stretched over the pane's box, in the world.
+    Box box = pane_box();
+    glm::mat4 box_model = transform().local_to_world();
+    box_model[3] = box_model * glm::vec4(box.centre, 1.0f);
+    box_model[0] *= box.size.x;
+    box_model[1] *= box.size.y;
+    box_model[2] *= box.size.z;
+
+    adjustment.own_model = box_model;
+    switch (state_) {
+        case GlassState::intact: adjustment.glass = GlassLook::clear; break;
+        case GlassState::cracked: adjustment.glass = GlassLook::cracked; break;
+        case GlassState::shattered: adjustment.glass = GlassLook::hidden; break;
+    }
+    if (state_ != GlassState::shattered) {
+        if (!own) adjustment.meshes.push_back({PrimitiveMesh::box, as_glass(plain_glass_material(), adjustment.glass), box_model});
+        return;
+    }
+    if (shard_size_.x <= 0.0f || shard_size_.y <= 0.0f || shard_size_.z <= 0.0f) return;
+    Material look = plain_glass_material();
+    if (own) look.colour = {own->material.colour.r, own->material.colour.g, own->material.colour.b, 1.0f};
+    look.colour.a = shard_alpha;
+    for (const Ref<GameObject>& ref : shards_) {
+        const GameObject* shard = ref.get();
+        if (!shard || !shard->active_in_hierarchy() || shard->destroy_pending()) continue;
+        glm::mat4 model = shard->transform().local_to_world();
+        model[0] *= shard_size_.x;
+        model[1] *= shard_size_.y;
+        model[2] *= shard_size_.z;
+        adjustment.meshes.push_back({PrimitiveMesh::box, look, model});
+    }
+}
+
 void BreakableGlass::shatter(glm::vec3 point, glm::vec3 force) {
     state_ = GlassState::shattered;
     Box box = pane_box();  // read before the colliders go
@@ -111,6 +149,7 @@ void BreakableGlass::spawn_shards(const Box& box, glm::vec3 point, glm::vec3 for
         glm::vec3 local = box.centre + glm::vec3(box.size.x * ((column + 0.5f) / columns - 0.5f),
                                                  box.size.y * ((row + 0.5f) / rows - 0.5f), 0.0f);
         GameObject& shard = world->create(game_object().name() + " Shard " + std::to_string(i));
+        shards_.emplace_back(&shard);
         shard.set_layer(shard_layer);
         float share = shard_roll_shares[static_cast<std::size_t>(i) % std::size(shard_roll_shares)];
         glm::quat roll = glm::angleAxis(share * roll_limit, glm::vec3(0.0f, 0.0f, 1.0f));

@@ -18,8 +18,15 @@
 ///    bent toward the force's direction (no force: they just fall); without one they are plain
 ///    objects;
 ///  - each shard is destroyed `shard_lifetime` seconds (scaled) later.
-/// The pane object itself stays (the renderer draws it by state(): cracks, or nothing; the
-/// shards as thin see-through pieces of shard_size()).
+/// The pane object itself stays.
+///
+/// Drawing (a RenderAdjuster, see render_adjuster.hpp): every renderer of the pane's object and
+/// below it is clear glass while intact, cracked glass once cracked, and not drawn once
+/// shattered. The renderers on the pane's own object are stretched over pane_box(), so the glass
+/// is seen where it stops shots; a pane with no MeshRenderer of its own is drawn as that box in
+/// plain glass (until it shatters). Once shattered, each of its shards still alive and active
+/// is drawn as a thin box of shard_size(), in the colour of the pane's own renderer (else plain
+/// glass) at alpha 0.5.
 /// Bullet-proof glass is simply glass on layer 10 ("Glass"); nothing here treats it apart.
 
 #include <functional>
@@ -29,7 +36,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/object/behaviour.hpp"
+#include "engine/object/ref.hpp"
+#include "engine/render_data/render_adjuster.hpp"
 
 namespace rg {
 
@@ -45,7 +53,9 @@ inline constexpr std::pair<std::string_view, GlassState> glass_state_entries[] =
 };
 inline const auto& enum_entries(GlassState) { return glass_state_entries; }
 
-class BreakableGlass : public Behaviour {
+class GameObject;
+
+class BreakableGlass : public RenderAdjuster {
 public:
     using Listener = std::function<void()>;
 
@@ -76,6 +86,9 @@ public:
     /// Size in metres (along the pane, up it, through it) of every shard of the shatter;
     /// zero before the pane has shattered or when it made no shards.
     glm::vec3 shard_size() const { return shard_size_; }
+    /// The shards this pane made, in the order made; a handle reads empty once its shard is
+    /// destroyed.
+    const std::vector<Ref<GameObject>>& shards() const { return shards_; }
 
     /// A hit at the pane's centre with no push.
     void request_break();
@@ -91,6 +104,9 @@ public:
         shattered_listeners_.clear();
     }
 
+    /// The look described above, for this frame.
+    void adjust_rendering(RenderAdjustment& adjustment) const override;
+
     static void describe(TypeBuilder<BreakableGlass>& t);
 
 private:
@@ -103,6 +119,7 @@ private:
     std::vector<Listener> shattered_listeners_;
     GlassState state_ = GlassState::intact;
     glm::vec3 shard_size_{0.0f};
+    std::vector<Ref<GameObject>> shards_;
 };
 
 }  // namespace rg

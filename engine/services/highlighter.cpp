@@ -35,6 +35,10 @@ Color Highlighter::current_colour() const {
     return lerp(start_colour, end_colour, static_cast<float>(blend));
 }
 
+void Highlighter::adjust_rendering(RenderAdjustment& adjustment) const {
+    if (is_flashing()) adjustment.tint = current_colour();
+}
+
 void Highlighter::describe(TypeBuilder<Highlighter>& t) {
     t.field("start_colour", &Highlighter::start_colour);
     t.field("end_colour", &Highlighter::end_colour);

@@ -10,17 +10,19 @@
 /// `frequency` flashes per second. Before the delay, after flash_off, while the behaviour is
 /// disabled or its object inactive, there is no tint (Color::clear()).
 ///
-/// The renderer reads `current_colour()` once per frame; nothing is computed per update.
+/// While flashing, the renderer tints every renderer of the object and below it by
+/// `current_colour()` (see render_adjuster.hpp), read once per frame; nothing is computed per
+/// update.
 
 #include "engine/math/color.hpp"
-#include "engine/object/behaviour.hpp"
+#include "engine/render_data/render_adjuster.hpp"
 
 namespace rg {
 
 template <class T>
 class TypeBuilder;
 
-class Highlighter : public Behaviour {
+class Highlighter : public RenderAdjuster {
 public:
     Color start_colour = Color::white();
     Color end_colour{1.0f, 0.85f, 0.2f, 1.0f};
@@ -42,6 +44,8 @@ public:
     Color current_colour() const;
 
     void awake() override;
+    /// While flashing: the tint `current_colour()`.
+    void adjust_rendering(RenderAdjustment& adjustment) const override;
 
     static void describe(TypeBuilder<Highlighter>& t);
 

@@ -30,19 +30,31 @@ bool hidden_touch_widget(const GameObject& object) {
     return layer && !layer->is_active_and_enabled();
 }
 
-void collect(GameObject& object, int layer, std::vector<CanvasLayer>& layers) {
-    if (!object.active_in_hierarchy() || object.destroy_pending() || hidden_touch_widget(object)) return;
-    if (Canvas* canvas = object.get<Canvas>()) {
-        layers.push_back(CanvasLayer{canvas, {}});
-        layer = static_cast<int>(layers.size()) - 1;
-    }
-    if (layer >= 0) layers[static_cast<std::size_t>(layer)].objects.push_back(&object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) collect(object.child(i), layer, layers);
+bool skipped(const GameObject& object) {
+    return !object.active_in_hierarchy() || object.destroy_pending() || hidden_touch_widget(object);
 }
 
-std::vector<CanvasLayer> canvas_layers(World& world) {
+/// The objects of `layer` from `object` down, in hierarchy order, leaving out skipped subtrees
+/// and those of nested canvases (layers of their own).
+void collect(GameObject& object, CanvasLayer& layer, bool layer_root) {
+    if (skipped(object) || (!layer_root && object.get<Canvas>())) return;
+    layer.objects.push_back(&object);
+    for (std::size_t i = 0; i < object.child_count(); ++i) collect(object.child(i), layer, false);
+}
+
+/// The enabled canvases as layers, in sorting order (equal orders in hierarchy order). A
+/// canvas under a skipped object is left out, as is one that is not the first canvas of its
+/// object: that one decides for the object.
+std::vector<CanvasLayer> canvas_layers(const CanvasSets& sets) {
     std::vector<CanvasLayer> layers;
-    for (std::size_t i = 0; i < world.root_count(); ++i) collect(world.root(i), -1, layers);
+    sets.canvases.for_each([&](Canvas& canvas) {
+        GameObject& object = canvas.game_object();
+        if (canvas.destroy_pending() || object.get<Canvas>() != &canvas) return;
+        for (const GameObject* o = &object; o; o = o->parent())
+            if (skipped(*o)) return;
+        layers.push_back(CanvasLayer{&canvas, {}});
+        collect(object, layers.back(), true);
+    });
     std::stable_sort(layers.begin(), layers.end(), [](const CanvasLayer& a, const CanvasLayer& b) {
         return a.canvas->sorting_order < b.canvas->sorting_order;
     });
@@ -130,15 +142,60 @@ void draw_layer(const CanvasLayer& layer, OverlayPainter& painter, const PointMa
     for (const GameObject* object : layer.objects) draw_object(*object, scale, painter, map);
 }
 
+/// An object's place in hierarchy order: its sibling indices from its root down.
+std::vector<std::size_t> hierarchy_place(const GameObject& object) {
+    std::vector<std::size_t> place;
+    for (const GameObject* o = &object; o; o = o->parent()) place.push_back(o->world()->index_among_siblings(*o));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+std::size_t component_index(const Component& component) {
+    const GameObject& object = component.game_object();
+    for (std::size_t i = 0; i < object.component_count(); ++i)
+        if (&object.component(i) == &component) return i;
+    return 0;
+}
+
+/// Touch-control layers (switched on or off) under no canvas that hold something able to draw,
+/// in hierarchy order. Found upwards from the widgets that can draw, so only interface objects
+/// are looked at; a layer with nothing able to draw under it would draw nothing anyway.
+std::vector<TouchControls*> loose_touch_layers(const CanvasSets& sets) {
+    std::vector<TouchControls*> layers;
+    auto look_above = [&](const Behaviour& widget) {
+        const GameObject& object = widget.game_object();
+        if (widget.destroy_pending() || object.get_in_parent<Canvas>()) return;
+        for (const GameObject* o = &object; o; o = o->parent())
+            for (TouchControls* layer : o->get_all<TouchControls>())
+                if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+    };
+    sets.graphics.for_each(look_above);
+    sets.buttons.for_each(look_above);
+    sets.sliders.for_each(look_above);
+    if (layers.size() > 1) {
+        struct Placed {
+            std::vector<std::size_t> place;
+            std::size_t component;
+            TouchControls* layer;
+        };
+        std::vector<Placed> placed;
+        for (TouchControls* layer : layers)
+            placed.push_back({hierarchy_place(layer->game_object()), component_index(*layer), layer});
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.place != b.place ? a.place < b.place : a.component < b.component;
+        });
+        for (std::size_t i = 0; i < placed.size(); ++i) layers[i] = placed[i].layer;
+    }
+    return layers;
+}
+
 /// Touch-control layers outside any canvas still draw, laid out against the screen.
-void draw_loose_touch_layers(World& world, OverlayPainter& painter, const PointMap& map) {
-    for (TouchControls* layer : world.find_objects_of_type<TouchControls>(true)) {
-        GameObject& root = layer->game_object();
-        if (!root.active_in_hierarchy() || root.get_in_parent<Canvas>()) continue;
+void draw_loose_touch_layers(const CanvasSets& sets, OverlayPainter& painter, const PointMap& map) {
+    for (TouchControls* layer : loose_touch_layers(sets)) {
         // The canvas walk with a stand-in layer: everything under this root.
-        std::vector<CanvasLayer> layers(1);
-        collect(root, 0, layers);
-        for (const GameObject* object : layers[0].objects) draw_object(*object, 1.0f, painter, map);
+        CanvasLayer stand_in;
+        collect(layer->game_object(), stand_in, true);
+        for (const GameObject* object : stand_in.objects) draw_object(*object, 1.0f, painter, map);
     }
 }
 
@@ -151,7 +208,7 @@ PointMap screen_map(Engine& engine, const CanvasDrawTarget& target) {
 
 }  // namespace
 
-void draw_world_canvases(Engine& engine, OverlayPainter& painter, const CanvasDrawTarget& target) {
+void draw_world_canvases(const CanvasSets& sets, OverlayPainter& painter, const CanvasDrawTarget& target) {
     if (!target.view_projection) return;
     // Clip space to framebuffer pixels, before the divide by w: x' = (x + w) / 2 × width.
     glm::mat4 to_pixels(1.0f);
@@ -161,7 +218,7 @@ void draw_world_canvases(Engine& engine, OverlayPainter& painter, const CanvasDr
     to_pixels[3][1] = static_cast<float>(target.height) * 0.5f;
     // Only x, y and w matter; z is dropped so the divide uses the clip w.
     to_pixels[2][2] = 0.0f;
-    for (const CanvasLayer& layer : canvas_layers(engine.world())) {
+    for (const CanvasLayer& layer : canvas_layers(sets)) {
         if (layer.canvas->is_screen_overlay()) continue;
         const glm::vec2 size = layer.canvas->world_size;
         // The canvas is centred on its object, one pixel to one unit of the object's scale.
@@ -171,11 +228,12 @@ void draw_world_canvases(Engine& engine, OverlayPainter& painter, const CanvasDr
     }
 }
 
-void draw_screen_canvases(Engine& engine, OverlayPainter& painter, const CanvasDrawTarget& target) {
+void draw_screen_canvases(Engine& engine, const CanvasSets& sets, OverlayPainter& painter,
+                          const CanvasDrawTarget& target) {
     const PointMap map = screen_map(engine, target);
-    for (const CanvasLayer& layer : canvas_layers(engine.world()))
+    for (const CanvasLayer& layer : canvas_layers(sets))
         if (layer.canvas->is_screen_overlay()) draw_layer(layer, painter, map);
-    draw_loose_touch_layers(engine.world(), painter, map);
+    draw_loose_touch_layers(sets, painter, map);
 }
 
 }  // namespace rg

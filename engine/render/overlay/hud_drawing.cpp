@@ -39,12 +39,14 @@ constexpr float near_w = 1e-3f;
 
 }  // namespace
 
-void draw_indicator_arrows(Engine& engine, OverlayPainter& painter, int width, int height) {
+void draw_indicator_arrows(Engine& engine, const ComponentSet<OffscreenIndicator>& indicators, OverlayPainter& painter,
+                           int width, int height) {
     const Screen& screen = engine.shared<Screen>();
     const float sx = static_cast<float>(width) / screen.pixel_width();
     const float sy = static_cast<float>(height) / screen.pixel_height();
-    for (OffscreenIndicator* indicator : engine.world().find_objects_of_type<OffscreenIndicator>())
-        for (const IndicatorArrow& arrow : indicator->arrows()) {
+    indicators.for_each([&](const OffscreenIndicator& indicator) {
+        if (indicator.destroy_pending()) return;
+        for (const IndicatorArrow& arrow : indicator.arrows()) {
             const glm::vec2 at{arrow.position.x * sx, arrow.position.y * sy};
             const float radians = arrow.angle * 3.14159265f / 180.0f;
             const glm::vec2 along{std::cos(radians), std::sin(radians)};
@@ -56,6 +58,7 @@ void draw_indicator_arrows(Engine& engine, OverlayPainter& painter, int width, i
             painter.fill_corners({base - across * (half * 0.8f), base + across * (half * 0.8f), tip, tip},
                                  arrow_color(arrow.style));
         }
+    });
 }
 
 void draw_gui(Engine& engine, OverlayPainter& painter, int width, int height) {

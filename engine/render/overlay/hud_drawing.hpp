@@ -7,21 +7,25 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/object/component_set.hpp"
 #include "engine/render/overlay/overlay_painter.hpp"
 
 namespace rg {
 
 class Engine;
+class OffscreenIndicator;
 struct DebugLines;
 struct RenderStats;
 
 /// Arrow size in framebuffer pixels (tip to base).
 inline constexpr float indicator_arrow_length = 28.0f;
 
-/// One arrow per IndicatorArrow of every active OffscreenIndicator, centred on its position,
-/// tip towards its angle, coloured by its style. Positions are Screen pixels, scaled to the
-/// framebuffer.
-void draw_indicator_arrows(Engine& engine, OverlayPainter& painter, int width, int height);
+/// One arrow per IndicatorArrow of every active, enabled OffscreenIndicator of `indicators`,
+/// in hierarchy order, centred on its position, tip towards its angle, coloured by its style.
+/// Positions are Screen pixels, scaled to the framebuffer. A switched-off indicator, whose
+/// arrows are no longer worked out, shows none.
+void draw_indicator_arrows(Engine& engine, const ComponentSet<OffscreenIndicator>& indicators, OverlayPainter& painter,
+                           int width, int height);
 /// This frame's Gui commands, in call order (Gui pixels scaled to the framebuffer).
 void draw_gui(Engine& engine, OverlayPainter& painter, int width, int height);
 /// Lines (2 pixels wide, cut where they pass behind the camera) and labels centred on their

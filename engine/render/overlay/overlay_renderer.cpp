@@ -3,6 +3,8 @@
 #include "engine/content/assets.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
+#include "engine/object/component_set.hpp"
+#include "engine/object/world.hpp"
 #include "engine/render/overlay/canvas_drawing.hpp"
 #include "engine/render/overlay/font_library.hpp"
 #include "engine/render/overlay/hud_drawing.hpp"
@@ -12,6 +14,7 @@
 #include "engine/render/overlay/text_layout.hpp"
 #include "engine/render_data/debug_lines.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/view/offscreen_indicator.hpp"
 
 namespace rg {
 
@@ -24,10 +27,18 @@ const Assets* content_assets(Engine& engine) {
 
 }  // namespace
 
+/// What the overlay draws from, following the world (made at the first draw).
+struct OverlaySets {
+    explicit OverlaySets(World& world) : canvases(world), indicators(world) {}
+    CanvasSets canvases;
+    ComponentSet<OffscreenIndicator> indicators;
+};
+
 struct OverlayRenderer::State {
     Engine& engine;
     FontLibrary fonts;
     std::unique_ptr<OverlayGl> gl;  // made at the first draw, with a context current
+    std::unique_ptr<OverlaySets> sets;  // made at the first draw
     QuadBatch batch;
 
     explicit State(Engine& e) : engine(e), fonts(e.log(), content_assets(e)) {}
@@ -77,15 +88,16 @@ int OverlayRenderer::draw(Engine& engine, const OverlayFrame& frame) {
     // Atlases dropped last frame are done with now.
     gl.forget_fonts(s.fonts.take_evicted());
     s.batch.clear();
+    if (!s.sets) s.sets = std::make_unique<OverlaySets>(engine.world());
     if (gl.ready()) {
         s.batch.set_white_texture(gl.white());
         OverlayPainter painter(s.batch, s.fonts, gl);
         const CanvasDrawTarget target{width, height, frame.has_camera ? &frame.view_projection : nullptr};
-        draw_world_canvases(engine, painter, target);
+        draw_world_canvases(s.sets->canvases, painter, target);
         if (frame.debug_overlay && frame.has_camera)
             draw_debug_lines(engine.shared<DebugLines>(), frame.view_projection, painter, width, height);
-        draw_screen_canvases(engine, painter, target);
-        draw_indicator_arrows(engine, painter, width, height);
+        draw_screen_canvases(engine, s.sets->canvases, painter, target);
+        draw_indicator_arrows(engine, s.sets->indicators, painter, width, height);
         draw_gui(engine, painter, width, height);
         if (frame.debug_overlay) draw_debug_figures(engine, frame.stats, painter, height);
     }

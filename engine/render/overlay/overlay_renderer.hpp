@@ -11,7 +11,10 @@
 /// `frame.width` × `frame.height` pixels. It leaves blending on and depth test off. GL objects
 /// are made on the first `draw` and freed in the destructor, which runs with the context still
 /// current. Nothing here runs in headless runs. A renderer serves one engine: drawing for
-/// another engine starts it afresh.
+/// another engine starts it afresh. From its first draw it follows that engine's world (the
+/// canvases and off-screen indicators it draws, kept in sets as they are enabled and disabled,
+/// so no frame searches the scene); it must therefore go, or draw for another engine, while
+/// that engine still exists.
 ///
 /// Screen canvases and Gui rectangles are laid out in the UI system's screen size and the
 /// off-screen arrows in `engine.shared<Screen>()`; each is scaled to the framebuffer when those

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/scene_lighting.hpp"
+#include "engine/render_data/render_adjuster.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "engine/services/highlighter.hpp"
@@ -13,10 +18,12 @@
 namespace rg {
 namespace {
 
-/// A world seen from the origin looking along +Z, gathered without any GL.
+/// A world seen from the origin looking along +Z, gathered without any GL by a gatherer made
+/// before anything is in the world, as the render system's follows a scene being loaded.
 struct DrawListTest : ::testing::Test {
     Engine engine;
     World& world = engine.world();
+    DrawListGatherer gatherer{engine};
     DrawList list;
 
     MeshRenderer& renderer(const std::string& name, glm::vec3 at, PrimitiveMesh mesh = PrimitiveMesh::box,
@@ -38,7 +45,7 @@ struct DrawListTest : ::testing::Test {
         return l;
     }
     void gather(float particle_density = 1.0f) {
-        build_draw_list(engine, ViewInfo{glm::vec3(0.0f), glm::mat4(1.0f), particle_density}, list);
+        gatherer.gather(ViewInfo{glm::vec3(0.0f), glm::mat4(1.0f), particle_density}, list);
     }
 };
 
@@ -274,6 +281,237 @@ TEST_F(DrawListTest, TrailsBecomeRibbonsOfTwoTrianglesPerSegment) {
     }
     gather();
     EXPECT_EQ(list.trail_triangles.size(), 3u * 6u);
+}
+
+/// Every opaque instance's z, batch after batch: what is drawn, in the order it is drawn.
+std::vector<float> opaque_z(const DrawList& list) {
+    std::vector<float> z;
+    for (const MeshBatch& batch : list.opaque)
+        for (const MeshInstance& i : batch.instances) z.push_back(i.model[3].z);
+    return z;
+}
+
+TEST_F(DrawListTest, RenderersSwitchedAtRunTimeAreDrawnExactlyWhileActiveAndEnabled) {
+    GameObject& group = world.create("Group");
+    MeshRenderer& part = renderer("Part", {0, 0, 5});
+    part.game_object().transform().set_parent(&group.transform());
+    renderer("Other", {0, 0, 6});
+    struct Switch {
+        const char* what;
+        std::function<void(bool)> set;
+    };
+    const Switch switches[] = {
+        {"the renderer enabled", [&](bool on) { part.set_enabled(on); }},
+        {"its object active", [&](bool on) { part.game_object().set_active(on); }},
+        {"its parent active", [&](bool on) { group.set_active(on); }},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.what);
+        gather();
+        EXPECT_EQ(opaque_z(list), (std::vector<float>{5, 6}));
+        s.set(false);
+        gather();
+        EXPECT_EQ(opaque_z(list), (std::vector<float>{6}));
+        s.set(true);
+        gather();
+        EXPECT_EQ(opaque_z(list), (std::vector<float>{5, 6})) << "back in its place in the hierarchy";
+    }
+
+    world.destroy(part);
+    gather();
+    EXPECT_EQ(opaque_z(list), (std::vector<float>{6})) << "a renderer being destroyed is not drawn";
+    world.end_of_frame();
+    world.destroy(group);
+    world.end_of_frame();
+    gather();
+    EXPECT_EQ(opaque_z(list), (std::vector<float>{6}));
+    renderer("Late", {0, 0, 7});
+    gather();
+    EXPECT_EQ(opaque_z(list), (std::vector<float>{6, 7})) << "a renderer made later is drawn";
+}
+
+TEST_F(DrawListTest, ReparentedRenderersDrawInTheirNewHierarchyOrder) {
+    MeshRenderer& ball = renderer("Ball", {0, 0, 5}, PrimitiveMesh::sphere);
+    MeshRenderer& crate = renderer("Crate", {0, 0, 6});
+    renderer("Crate 2", {0, 0, 7});
+    gather();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_EQ(list.opaque[0].mesh, PrimitiveMesh::sphere);
+    EXPECT_EQ(opaque_z(list), (std::vector<float>{5, 6, 7}));
+
+    ball.transform().set_parent(&crate.transform());  // now between the crates
+    crate.transform().set_parent(nullptr);            // a root again: moved to the end
+    gather();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_EQ(list.opaque[0].mesh, PrimitiveMesh::box);
+    EXPECT_EQ(opaque_z(list), (std::vector<float>{7, 6, 5})) << "Crate 2, then Crate and the ball under it";
+}
+
+/// Gathers and returns the instance drawn at `z`, and whether it was among the transparent.
+struct Drawn {
+    const MeshInstance* instance = nullptr;
+    bool transparent = false;
+};
+Drawn drawn_at(const DrawList& list, float z) {
+    for (const auto* batches : {&list.opaque, &list.transparent})
+        for (const MeshBatch& batch : *batches)
+            for (const MeshInstance& i : batch.instances)
+                if (i.model[3].z == z) return {&i, batches == &list.transparent};
+    return {};
+}
+
+TEST_F(DrawListTest, AdjustersChangeExactlyTheRenderersUnderThemAsTheHierarchyChanges) {
+    GameObject& pickup = world.create("Pickup");
+    Highlighter& red_light = pickup.add<Highlighter>();
+    red_light.start_colour = {1, 0, 0, 1};
+    red_light.frequency = 0.0f;
+    GameObject& lid = world.create("Lid", &pickup);
+    Highlighter& green_light = lid.add<Highlighter>();
+    green_light.start_colour = {0, 1, 0, 1};
+    green_light.frequency = 0.0f;
+    MeshRenderer& body = renderer("Body", {0, 0, 5});
+    body.transform().set_parent(&pickup.transform());
+    MeshRenderer& knob = renderer("Knob", {0, 0, 6});  // made after the highlighters
+    knob.transform().set_parent(&lid.transform());
+    MeshRenderer& bystander = renderer("Bystander", {0, 0, 7});
+    GameObject& window = world.create("Window");
+    window.add<BreakableGlass>();
+    MeshRenderer& sticker = renderer("Sticker", {0, 0, 8});
+
+    gather();
+    EXPECT_EQ(drawn_at(list, 5).instance->colour, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(drawn_at(list, 6).instance->colour, glm::vec4(0, 1, 0, 1)) << "the nearest highlighter wins";
+    EXPECT_EQ(drawn_at(list, 7).instance->colour, glm::vec4(1, 1, 1, 1));
+    EXPECT_FALSE(drawn_at(list, 8).transparent);
+
+    bystander.transform().set_parent(&pickup.transform());
+    knob.transform().set_parent(nullptr);
+    sticker.transform().set_parent(&window.transform());
+    gather();
+    EXPECT_EQ(drawn_at(list, 7).instance->colour, glm::vec4(1, 0, 0, 1)) << "moved under the highlighter";
+    EXPECT_EQ(drawn_at(list, 6).instance->colour, glm::vec4(1, 1, 1, 1)) << "moved out from under both";
+    Drawn glass = drawn_at(list, 8);
+    ASSERT_NE(glass.instance, nullptr) << "a child of the pane keeps its own matrix";
+    EXPECT_TRUE(glass.transparent);
+    EXPECT_LE(glass.instance->colour.w, 0.35f);
+    EXPECT_EQ(list.transparent.size(), 1u) << "the pane with no renderer of its own draws its box";
+    EXPECT_EQ(list.transparent[0].instances.size(), 2u);
+
+    red_light.set_enabled(false);
+    window.get<BreakableGlass>()->set_enabled(false);
+    gather();
+    EXPECT_EQ(drawn_at(list, 5).instance->colour, glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(drawn_at(list, 7).instance->colour, glm::vec4(1, 1, 1, 1));
+    EXPECT_FALSE(drawn_at(list, 8).transparent) << "a switched-off pane is no glass";
+    EXPECT_TRUE(list.transparent.empty());
+}
+
+/// An adjuster the renderer has never heard of: draws the renderers on its own object as a
+/// stretched box, hides those below, and adds a glowing sphere of its own.
+class Hologram : public RenderAdjuster {
+public:
+    void adjust_rendering(RenderAdjustment& a) const override {
+        glm::mat4 stretched = transform().local_to_world();
+        stretched[0] *= 3.0f;
+        a.own_model = stretched;
+        a.meshes.push_back({PrimitiveMesh::sphere, plain_glass_material(), glm::mat4(1.0f)});
+    }
+};
+
+class Cloak : public RenderAdjuster {
+public:
+    void adjust_rendering(RenderAdjustment& a) const override { a.glass = GlassLook::hidden; }
+};
+
+TEST_F(DrawListTest, AnyRenderAdjusterIsHeardThroughTheContract) {
+    MeshRenderer& base = renderer("Projector", {0, 0, 5});
+    base.game_object().add<Hologram>();
+    GameObject& beam = world.create("Beam", &base.game_object());
+    beam.add<MeshRenderer>();
+    beam.add<Cloak>();
+    gather();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    ASSERT_EQ(list.opaque[0].instances.size(), 1u) << "the cloaked beam is not drawn";
+    EXPECT_NEAR(drawn_size(list.opaque[0].instances[0].model).x, 3.0f, 1e-5f) << "its own matrix";
+    ASSERT_EQ(list.transparent.size(), 1u);
+    EXPECT_EQ(list.transparent[0].mesh, PrimitiveMesh::sphere);
+    ASSERT_EQ(list.shadow_casters.size(), 1u) << "only the glass look takes shadows away";
+}
+
+TEST_F(DrawListTest, EachShatteredPaneDrawsItsOwnLiveShardsOnce) {
+    // Barriers from one template give their panes one name.
+    BreakableGlass& left = renderer("Pane", {-2, 1, 5}).game_object().add<BreakableGlass>();
+    BreakableGlass& right = renderer("Pane", {2, 1, 5}).game_object().add<BreakableGlass>();
+    left.shard_count = 4;
+    right.shard_count = 6;
+    left.request_break();
+    gather();
+    ASSERT_EQ(list.transparent.size(), 1u);
+    EXPECT_EQ(list.transparent[0].instances.size(), 1u + 4u) << "the right pane, and the left one's shards";
+
+    right.request_break();
+    gather();
+    ASSERT_EQ(list.transparent.size(), 1u);
+    EXPECT_EQ(list.transparent[0].instances.size(), 4u + 6u) << "every shard once";
+
+    ASSERT_EQ(right.shards().size(), 6u);
+    right.shards()[0]->set_active(false);
+    right.shards()[1]->set_name("Renamed");
+    world.destroy(*right.shards()[2]);
+    world.end_of_frame();
+    gather();
+    EXPECT_EQ(list.transparent.at(0).instances.size(), 4u + 4u) << "the renamed shard is still the pane's";
+}
+
+TEST_F(DrawListTest, GatheringLooksOnlyAtWhatIsDrawn) {
+    renderer("Crate", {0, 0, 5});
+    renderer("Crate", {0, 0, 6}).game_object().add<Highlighter>();
+    light(LightType::point, {0, 0, 2});
+    gather();
+    const std::size_t visits = gatherer.last_visit_count();
+    EXPECT_EQ(visits, 2u + 1u + 1u + 1u) << "two renderers, the highlighter and the one under it, a light";
+    const std::vector<float> drawn = opaque_z(list);
+
+    // A big scene around them that draws nothing: bare objects, objects with behaviours of
+    // other kinds, and renderers on inactive objects.
+    for (int i = 0; i < 200; ++i) {
+        GameObject& group = world.create("Props");
+        for (int k = 0; k < 9; ++k) world.create("Prop", &group).add<BoxCollider>();
+        GameObject& hidden = world.create("Hidden", &group);
+        hidden.add<MeshRenderer>();
+        hidden.set_active(false);
+    }
+    gather();
+    EXPECT_EQ(gatherer.last_visit_count(), visits);
+    EXPECT_EQ(opaque_z(list), drawn);
+}
+
+TEST_F(DrawListTest, AGathererMadeLaterTakesInTheSceneAsItIs) {
+    renderer("Wall", {0, 0, 9});
+    renderer("Glass", {0, 0, 4}, PrimitiveMesh::quad, BlendMode::alpha);
+    renderer("Off", {0, 0, 3}).set_enabled(false);
+    light(LightType::directional, {});
+    gather();
+    DrawList once;
+    build_draw_list(engine, ViewInfo{glm::vec3(0.0f), glm::mat4(1.0f), 1.0f}, once);
+    EXPECT_EQ(opaque_z(once), opaque_z(list));
+    ASSERT_EQ(once.transparent.size(), 1u);
+    EXPECT_EQ(once.transparent[0].instances.size(), 1u);
+    EXPECT_TRUE(once.sun.on);
+}
+
+TEST_F(DrawListTest, SceneSettingsComeFromTheFirstActiveEnabledSceneLighting) {
+    RenderSettings& class_wide = engine.shared<RenderSettings>();
+    EXPECT_EQ(&gatherer.render_settings(), &class_wide) << "no SceneLighting";
+    SceneLighting& off = world.create("Lighting A").add<SceneLighting>();
+    off.set_enabled(false);
+    SceneLighting& on = world.create("Lighting B").add<SceneLighting>();
+    EXPECT_EQ(&gatherer.render_settings(), &on.settings) << "the first one is switched off";
+    off.set_enabled(true);
+    EXPECT_EQ(&gatherer.render_settings(), &off.settings);
+    off.game_object().set_active(false);
+    on.set_enabled(false);
+    EXPECT_EQ(&gatherer.render_settings(), &class_wide);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/mesa_leak_suppressions.hpp"
 #include "engine/core/engine_services.hpp"
 #include "engine/log/log.hpp"
+#include "engine/nav/navigation.hpp"
 #include "engine/object/world.hpp"
 #include "engine/render/render.hpp"
 #include "engine/physics/physics.hpp"
@@ -287,6 +288,41 @@ TEST_F(SceneRender, GlassIsSeenOverItsWholeColliderAndTheWallShowsThroughIt) {
     Seen through_shard = seen(on_shard);
     pane.game_object().set_active(false);  // hides its shards as well
     expect_glass_over_wall(through_shard, seen(on_shard));
+}
+
+TEST_F(SceneRender, DebugLinesShowTheNavigationAgentsOnNowAndOnlyWithTheOverlay) {
+    basic_scene();
+    NavBuildInput floor;
+    floor.add_box({0, -0.1f, 5}, {10, 0.1f, 10});
+    ASSERT_TRUE(engine->system<NavigationWorld>()->bake(floor).ok);
+    frame();  // the renderer follows the scene from here on
+    GameObject& walker = engine->world().create("Walker");
+    walker.transform().set_position({-8, 0, 3});
+    NavMeshAgent& agent = walker.add<NavMeshAgent>();
+    const glm::vec3 goal{8, 0, 3};  // a line across the whole view
+    auto path_pixels = [&] {
+        frame();
+        int n = 0;
+        // Right of the debug figures panel, which covers most of this small frame.
+        for (int y = 0; y < height; ++y)
+            for (int x = width - 6; x < width; ++x) {
+                Rgb p = at(x, y);
+                n += p.g > 200 && p.r < 120 && p.b < 160 ? 1 : 0;
+            }
+        return n;
+    };
+    ASSERT_TRUE(agent.set_destination(goal));
+    engine->run_frame(1.0 / 60.0);
+    ASSERT_TRUE(agent.has_path());
+    EXPECT_EQ(path_pixels(), 0) << "no debug overlay";
+    render->set_debug_overlay(true);
+    EXPECT_GT(path_pixels(), 4);
+    agent.set_enabled(false);
+    EXPECT_EQ(path_pixels(), 0) << "a switched-off agent has no line";
+    agent.set_enabled(true);
+    ASSERT_TRUE(agent.set_destination(goal));
+    engine->run_frame(1.0 / 60.0);
+    EXPECT_GT(path_pixels(), 4);
 }
 
 TEST_F(SceneRender, TheLowQualityLevelDrawsNoShadows) {

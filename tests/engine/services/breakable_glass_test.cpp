@@ -145,10 +145,13 @@ TEST_F(GlassTest, WithoutPhysicsShardsArePlainObjectsThatStillVanish) {
     glass.request_break();
     ASSERT_EQ(shards(), 5u);
     EXPECT_EQ(world.root(world.root_count() - 1).get<RigidBody>(), nullptr);
+    ASSERT_EQ(glass.shards().size(), 5u) << "the pane hands over the shards it made, in order";
+    EXPECT_EQ(glass.shards()[4].get(), &world.root(world.root_count() - 1));
     engine.run_frames(3, 1.0);  // each frame is clipped to a third of a second: one second in all
     EXPECT_EQ(shards(), 5u);
     engine.run_frames(7, 1.0 / 3.0);
     EXPECT_EQ(shards(), 0u);
+    for (const auto& shard : glass.shards()) EXPECT_FALSE(shard) << "gone shards read empty";
 }
 
 TEST_F(GlassTest, RemoveAllListenersSilencesBothEvents) {

@@ -51,6 +51,27 @@ TEST_F(OverlayHud, ATargetBehindAndLeftGetsItsArrowAtTheLeftEdge) {
     EXPECT_LT(p.count_lit(6, 0, 8, height), p.count_lit(30, 0, 32, height));
 }
 
+TEST_F(OverlayHud, AnIndicatorShowsItsArrowsOnlyWhileSwitchedOn) {
+    draw(with_camera());  // the overlay follows the scene from here on
+    OffscreenIndicator& indicator = engine.world().create("HUD").add<OffscreenIndicator>();
+    GameObject& target = engine.world().create("Spawn");
+    target.transform().set_position({-5, 0, -5});
+    indicator.add_indicator(target.transform());
+    indicator.refresh(camera);
+    draw(with_camera());
+    EXPECT_GT(read().count_lit(), 40) << "an indicator made after the first frame";
+
+    indicator.set_enabled(false);  // its arrows are no longer worked out
+    draw(with_camera());
+    EXPECT_EQ(read().count_lit(), 0);
+    indicator.set_enabled(true);
+    draw(with_camera());
+    EXPECT_GT(read().count_lit(), 40);
+    indicator.game_object().set_active(false);
+    draw(with_camera());
+    EXPECT_EQ(read().count_lit(), 0);
+}
+
 TEST_F(OverlayHud, GuiBoxesAndLabelsDrawInCallOrder) {
     Gui& gui = ui.gui();
     gui.box(UiRect{10, 10, 80, 80}, GuiStyle{.background = red});

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include <stb_image_write.h>
 
@@ -210,6 +212,105 @@ TEST_F(OverlayWidgets, TouchButtonsShowOnlyWhileTheLayerIsOnAndDarkenWhileHeld) 
     layer.set_enabled(false);
     draw();
     EXPECT_EQ(read().count_lit(), 0);
+}
+
+TEST_F(OverlayWidgets, CanvasesSwitchedAtRunTimeDrawExactlyWhileOnAndInPlace) {
+    GameObject& outer = canvas("Outer");
+    panel(outer, "Left", {0, 0}, {50, 50}, red);
+    draw();  // the overlay follows the scene from here on
+    GameObject& inner = widget(outer, "Inner", {0, 0}, {200, 100});
+    Canvas& nested = inner.add<Canvas>();
+    nested.sorting_order = 2;
+    panel(inner, "Right", {100, 0}, {50, 50}, red);
+    GameObject& shelf = engine.world().create("Shelf");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool left, right;
+    };
+    const Step steps[] = {
+        {"both canvases on", [] {}, true, true},
+        {"the nested canvas off", [&] { nested.set_enabled(false); }, true, false},
+        {"the nested canvas on again", [&] { nested.set_enabled(true); }, true, true},
+        {"the outer canvas off: the nested one is a layer of its own", [&] { outer.get<Canvas>()->set_enabled(false); },
+         false, true},
+        {"the outer canvas under an inactive object", [&] {
+             outer.get<Canvas>()->set_enabled(true);
+             shelf.set_active(false);
+             outer.transform().set_parent(&shelf.transform());
+         }, false, false},
+        {"the shelf active", [&] { shelf.set_active(true); }, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        draw();
+        const Pixels p = read();
+        EXPECT_EQ(p.red(25, 25), step.left);
+        EXPECT_EQ(p.red(125, 25), step.right);
+    }
+}
+
+/// A touch-control layer under no canvas: a red panel on the layer's own object and a white
+/// touch button beside it.
+struct LooseLayer {
+    TouchControls* layer = nullptr;
+    GameObject* object = nullptr;
+};
+LooseLayer loose_layer(World& world, const std::string& name, Color panel_colour, glm::vec2 corner) {
+    GameObject& object = world.create(name);
+    object.add<RectTransform>().set({0, 0}, {0, 0}, corner, corner + glm::vec2{50, 50});
+    object.add<Panel>().color = panel_colour;
+    TouchControls& layer = object.add<TouchControls>();
+    GameObject& fire = world.create("Fire", &object);
+    fire.add<RectTransform>().set({0, 0}, {0, 0}, {150, 10}, {190, 50});
+    fire.add<Image>().color = Color::white();
+    fire.add<TouchButton>();
+    return {&layer, &object};
+}
+
+TEST_F(OverlayWidgets, ALooseTouchLayerSwitchedOffStillShowsItsPanelButNotItsButtons) {
+    LooseLayer controls = loose_layer(engine.world(), "TouchControls", red, {0, 0});
+    controls.layer->set_enabled(false);  // off before the overlay ever saw it on
+    draw();
+    Pixels p = read();
+    EXPECT_TRUE(p.red(25, 25)) << "the layer's panel stays";
+    EXPECT_FALSE(p.lit(170, 30)) << "its buttons hide";
+
+    controls.layer->set_enabled(true);
+    draw();
+    p = read();
+    EXPECT_TRUE(p.red(25, 25));
+    EXPECT_EQ(p.at(170, 30).r, 255);
+
+    controls.object->set_active(false);
+    draw();
+    EXPECT_EQ(read().count_lit(), 0);
+}
+
+TEST_F(OverlayWidgets, LooseTouchLayersDrawInHierarchyOrderWhateverWidgetsTheyHold) {
+    // The first layer shows only a button without an image (its state colour), the second a
+    // panel, over the same pixels: the second is later in the hierarchy, so it is on top.
+    GameObject& first = engine.world().create("First");
+    first.add<RectTransform>().set({0, 0}, {0, 0}, {0, 0}, {50, 50});
+    first.add<TouchControls>();
+    first.add<Button>().normal_color = red;
+    GameObject& second = engine.world().create("Second");
+    second.add<RectTransform>().set({0, 0}, {0, 0}, {0, 0}, {50, 50});
+    second.add<TouchControls>();
+    second.add<Panel>().color = Color{0, 0, 1, 1};
+    draw();
+    const Rgba seen = read().at(25, 25);
+    EXPECT_EQ(seen.b, 255);
+    EXPECT_EQ(seen.r, 0);
+
+    second.transform().set_parent(&first.transform());  // now drawn as part of the first too
+    GameObject& third = engine.world().create("Third");
+    third.add<RectTransform>().set({0, 0}, {0, 0}, {0, 0}, {50, 50});
+    third.add<TouchControls>();
+    third.add<Button>().normal_color = red;
+    draw();
+    EXPECT_TRUE(read().red(25, 25)) << "the newest root draws last";
 }
 
 TEST_F(OverlayWidgets, AMissingSpriteDrawsItsColourAndWarnsOnce) {
