@@ -44,8 +44,9 @@ std::string format_limit_number(double x, bool single) {
     if (std::isfinite(x) && std::trunc(x) == x && std::fabs(x) < 1e15)
         return std::to_string(static_cast<std::int64_t>(x));
     char text[64];
-    const auto written = single ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
-                                : std::to_chars(text, text + sizeof text, x);
+    // Shortest digits that read back, written as %g would: 0.0001 rather than 1e-04.
+    const auto written = single ? std::to_chars(text, text + sizeof text, static_cast<float>(x), std::chars_format::general)
+                                : std::to_chars(text, text + sizeof text, x, std::chars_format::general);
     return std::string(text, written.ptr);
 }
 

@@ -43,8 +43,8 @@ void EnemyWave::KilledEnemey() {
 void EnemyWave::describe(rg::TypeBuilder<EnemyWave>& t) {
     t.field("stopAtWaypoint", &EnemyWave::stopAtWaypoint).min(0);
     t.field("startWaypoint", &EnemyWave::startWaypoint).min(0);
-    t.field("levelNumber", &EnemyWave::levelNumber).range(1, 3);
-    t.field("waveNumber", &EnemyWave::waveNumber).min(1);
+    t.field("levelNumber", &EnemyWave::levelNumber);
+    t.field("waveNumber", &EnemyWave::waveNumber);
     t.field("checkPoint", &EnemyWave::checkPoint);
     t.field("unlockNextGun", &EnemyWave::unlockNextGun);
     t.field("nextGunProgress", &EnemyWave::nextGunProgress).range(0, 1);
