@@ -13,15 +13,14 @@
 /// field's own precision: a float field compares its float value with the bounds rounded to
 /// float, so `.max(0.3)` admits a file's 0.3.
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <glm/fwd.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace rg {
 
