@@ -5,6 +5,7 @@
 ///     class Spinner : public rg::Behaviour {
 ///     public:
 ///         float speed = 90.0f;
+///         float radius = 0.5f;
 ///         rg::Ref<rg::GameObject> target;
 ///         void Kill();
 ///         rg::Routine Spin(float seconds);
@@ -20,8 +21,9 @@
 ///
 /// A derived type lists its base's fields and methods with `t.inherit<Base>()` (the base must be
 /// registered first). Number fields may declare limits (`range`, `min`, `above`, `max`), which
-/// the content loader holds every value to (see field_limits.hpp). Methods take no argument or one (bool, int, float, string, vec3, a game
-/// object or a component pointer, or a Ref); numbers convert between int and float.
+/// the content loader holds every value to (see field_limits.hpp). Methods take no argument or
+/// one (bool, int, float, string, vec3, a game object or a component pointer, or a Ref);
+/// numbers convert between int and float.
 
 #include <cassert>
 #include <cstdint>
