@@ -20,7 +20,10 @@
 /// Bad files are refused with one message: "<file>: <place>: <reason>", the place being a line
 /// and column for syntax errors and a JSON pointer ("/objects/2/components/0/speed") otherwise.
 /// A refused file creates nothing and caches nothing, not even the templates it loaded on the
-/// way. Nothing here throws. Main thread only (objects and handles are not thread-safe); a
+/// way. A number outside the limits its field declares (see engine/reflect/field_limits.hpp)
+/// does not refuse the file: the field keeps its value, and once the load succeeds the engine
+/// log gets one warning per such field, "<file>: <pointer>: is -2, must be at least 0; using
+/// 1.5" (a template's, once, when it is first read). Nothing here throws. Main thread only (objects and handles are not thread-safe); a
 /// background load parses text on a worker with `parse_content_text` and builds here.
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeindex>
 
 #include "engine/content/content_text.hpp"
 #include "engine/content/instantiate.hpp"
@@ -254,12 +255,19 @@ void FileBuilder::read_component(Component& component, const TypeInfo& info, con
         const FieldInfo* field = info.field(key);
         if (!field) fail(member_place, info.name + " has no field " + in_quotes(key));
         field_place_ = member_place;
-        if (std::string err = field->access->read(component, value, *this); !err.empty()) fail(member_place, err);
+        FieldReadOutcome read = field->access->read_within(component, value, *this, field->limits());
+        if (!read.error.empty()) fail(member_place, read.error);
+        if (!read.refused.empty()) session_.warn(file_ + ": " + member_place + ": " + read.refused);
     }
     field_place_.clear();
 }
 
 // --- references ---
+
+std::string FileBuilder::type_name(const std::type_info& type) const {
+    if (const TypeInfo* info = session_.engine().types().find(std::type_index(type))) return info->name;
+    return FieldReadContext::type_name(type);
+}
 
 void FileBuilder::defer_object(const json& reference, ObjectAssign assign) {
     deferred_.push_back(Deferred{reference, std::move(assign), field_place_});

@@ -31,6 +31,7 @@ public:
     void defer_object(const nlohmann::json& reference, ObjectAssign assign) override;
     std::string check_asset(const std::string& name, const std::string& kind) override;
     Engine* engine() override { return &session_.engine(); }
+    std::string type_name(const std::type_info& type) const override;
 
 private:
     struct Deferred {

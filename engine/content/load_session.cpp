@@ -4,6 +4,8 @@
 
 #include "engine/content/content_text.hpp"
 #include "engine/content/file_builder.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
 
 namespace rg {
 
@@ -85,6 +87,8 @@ std::string LoadSession::add_objects(std::size_t count) {
 void LoadSession::commit() {
     for (auto& [name, root] : staged_) kept_.emplace(name, std::move(root));
     staged_.clear();
+    for (const std::string& line : warnings_) engine_.log().warning(line);
+    warnings_.clear();
 }
 
 }  // namespace rg

@@ -42,7 +42,12 @@ public:
     /// max_objects_per_load, else the reason to refuse the file (nothing is counted then).
     std::string add_objects(std::size_t count);
 
-    /// Keeps every template staged by this load.
+    /// Notes a value refused by a field's limits ("<file>: <pointer>: <reason>"): not fatal,
+    /// the field kept its value. Logged as a warning when the load succeeds; a refused load
+    /// reports only its refusal.
+    void warn(std::string line) { warnings_.push_back(std::move(line)); }
+
+    /// Keeps every template staged by this load and logs its warnings, in the order found.
     void commit();
 
 private:
@@ -56,6 +61,7 @@ private:
     std::vector<std::string> chain_;                       // templates being loaded, outermost first
     std::unordered_map<std::string, GameObject*> built_;   // of those, the ones with objects built
     std::size_t objects_ = 0;                              // made so far, prototypes included
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace rg

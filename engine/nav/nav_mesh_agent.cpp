@@ -13,11 +13,11 @@ namespace rg {
 
 void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
     t.field("speed", &NavMeshAgent::speed).units("metres per second").min(0);
-    t.field("acceleration", &NavMeshAgent::acceleration).units("metres per second squared").min(0);
+    t.field("acceleration", &NavMeshAgent::acceleration).units("metres per second squared").above(0);
     t.field("angular_speed", &NavMeshAgent::angular_speed).units("degrees per second").min(0);
     t.field("stopping_distance", &NavMeshAgent::stopping_distance).units("metres").min(0);
-    t.field("radius", &NavMeshAgent::radius).units("metres").min(0);
-    t.field("height", &NavMeshAgent::height).units("metres").min(0);
+    t.field("radius", &NavMeshAgent::radius).units("metres").min(0.05);
+    t.field("height", &NavMeshAgent::height).units("metres").above(0);
     t.field("base_offset", &NavMeshAgent::base_offset).units("metres");
     t.field("auto_traverse_off_mesh_link", &NavMeshAgent::auto_traverse_off_mesh_link);
     t.field("update_position", &NavMeshAgent::update_position);

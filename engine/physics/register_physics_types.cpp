@@ -29,7 +29,7 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
 void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
     describe_common(t);
     t.field("vertices", &MeshCollider::vertices_).units("metres").doc("in the object's frame");
-    t.field("indices", &MeshCollider::indices_).doc("three vertex indices per triangle");
+    t.field("indices", &MeshCollider::indices_).min(0).doc("three vertex indices per triangle");
 }
 
 void CharacterController::describe(TypeBuilder<CharacterController>& t) {

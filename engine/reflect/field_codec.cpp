@@ -1,5 +1,10 @@
 #include "engine/reflect/field_codec.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace rg {
 
 namespace {
@@ -10,6 +15,16 @@ int hex_digit(char c) {
     return -1;
 }
 }  // namespace
+
+std::string FieldReadContext::type_name(const std::type_info& type) const {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    // "rg::game::ZombieAI" reads "ZombieAI"; component types are plain classes, not templates.
+    if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
 
 bool parse_hex_color(std::string_view text, Color& out) {
     if (text.size() != 7 && text.size() != 9) return false;

@@ -12,7 +12,9 @@
 /// Ref<GameObject>, Ref<Transform>, Ref<component>, and std::vector of any of these.
 ///
 /// Object references in files: null, {"object": "path/from/root"}, {"id": "someId"}, or
-/// {"template": "Folder/Name"} (a template's root, for fields that hold a template).
+/// {"template": "Folder/Name"} (a template's root, for fields that hold a template). A
+/// Ref<component> to an object without that component is refused, naming the type it wants:
+/// `object "Gate" has no NavMeshAgent component`.
 
 #include <array>
 #include <cmath>
@@ -246,14 +248,16 @@ struct FieldCodec<Ref<T>> {
         v.reset();
         if (j.is_null()) return {};
         if (auto err = check_reference_spec(j); !err.empty()) return err;
-        ctx.defer_object(j, [&v](GameObject* target) -> std::string {
+        std::string wanted;  // named now: the reader knows the registry, the deferred step need not
+        if constexpr (!std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>) wanted = ctx.type_name(typeid(T));
+        ctx.defer_object(j, [&v, wanted = std::move(wanted)](GameObject* target) -> std::string {
             if constexpr (std::is_same_v<T, GameObject>) {
                 v.reset(target);
             } else if constexpr (std::is_same_v<T, Transform>) {
                 v.reset(&target->transform());
             } else {
                 T* component = target->get<T>();
-                if (!component) return "object \"" + target->name() + "\" has no component of the wanted type";
+                if (!component) return "object \"" + target->name() + "\" has no " + wanted + " component";
                 v.reset(component);
             }
             return {};

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -27,6 +28,9 @@ public:
     /// systems while the file is read; nullptr when the reader has none (codec tests), and a
     /// field that needs it then refuses the value with a reason.
     virtual Engine* engine() { return nullptr; }
+    /// The name messages give a component type: the type registry's name for it where the
+    /// reader has a registry that knows it, else its C++ class name without namespaces.
+    virtual std::string type_name(const std::type_info& type) const;
 };
 
 }  // namespace rg

@@ -5,11 +5,13 @@
 ///     class Spinner : public rg::Behaviour {
 ///     public:
 ///         float speed = 90.0f;
+///         float radius = 0.5f;
 ///         rg::Ref<rg::GameObject> target;
 ///         void Kill();
 ///         rg::Routine Spin(float seconds);
 ///         static void describe(rg::TypeBuilder<Spinner>& t) {
 ///             t.field("speed", &Spinner::speed).units("degrees per second").range(0, 720);
+///             t.field("radius", &Spinner::radius).units("metres").above(0);
 ///             t.field("target", &Spinner::target);
 ///             t.method("Kill", &Spinner::Kill);      // by-name messages and delayed calls
 ///             t.routine("Spin", &Spinner::Spin);     // routines started by name
@@ -18,9 +20,12 @@
 ///     registry.add<Spinner>("Spinner");
 ///
 /// A derived type lists its base's fields and methods with `t.inherit<Base>()` (the base must be
-/// registered first). Methods take no argument or one (bool, int, float, string, vec3, a game
-/// object or a component pointer, or a Ref); numbers convert between int and float.
+/// registered first). Number fields may declare limits (`range`, `min`, `above`, `max`), which
+/// the content loader holds every value to (see field_limits.hpp). Methods take no argument or
+/// one (bool, int, float, string, vec3, a game object or a component pointer, or a Ref);
+/// numbers convert between int and float.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,14 +39,29 @@
 #include "engine/object/behaviour.hpp"
 #include "engine/object/message.hpp"
 #include "engine/reflect/field_codec.hpp"
+#include "engine/reflect/field_limits.hpp"
 
 namespace rg {
+
+/// What reading one field from content came to.
+struct FieldReadOutcome {
+    /// "" or why the value cannot be read at all (wrong kind, bad reference): the file is refused.
+    std::string error;
+    /// "" or why a value of the right kind is refused by the field's limits, in one line
+    /// ("is -2, must be at least 0; using 1.5"); the field kept what it held.
+    std::string refused;
+};
 
 /// Type-erased access to one field of a component.
 class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
+    /// Reads `value` into the field as its codec does, limits aside: "" or the reason.
     virtual std::string read(Component& c, const json& value, FieldReadContext& ctx) const = 0;
+    /// Reads `value` into the field as content does: as `read`, then holds the number(s) read
+    /// to `limits`, storing them only if each lies within.
+    virtual FieldReadOutcome read_within(Component& c, const json& value, FieldReadContext& ctx,
+                                         const FieldLimits& limits) const = 0;
     virtual json write(const Component& c) const = 0;
     virtual void copy(const Component& from, Component& to) const = 0;
     virtual void remap(Component& c, const ObjectRemap& map) const = 0;
@@ -51,11 +71,32 @@ struct FieldInfo {
     std::string name;
     std::string type_name;
     std::string units;
+    /// Bounds, inclusive unless `min_exclusive`; checked when content is read.
     std::optional<double> min, max;
+    bool min_exclusive = false;
+    /// True for number fields (see FieldNumbers), the only ones that take limits.
+    bool takes_limits = false;
     std::string doc;
     json default_value;
     std::shared_ptr<const FieldAccess> access;
+
+    FieldLimits limits() const { return FieldLimits{min, max, min_exclusive}; }
 };
+
+/// Reads `value` into `target` as content does (see FieldAccess::read_within).
+template <class F>
+FieldReadOutcome read_field_within(F& target, const json& value, FieldReadContext& ctx, const FieldLimits& limits) {
+    if constexpr (LimitedNumbers<F>) {
+        if (limits.any()) {
+            F read_value = target;
+            if (std::string err = FieldCodec<F>::read(value, read_value, ctx); !err.empty()) return {std::move(err), {}};
+            std::string refused = check_limits(limits, read_value, value, FieldCodec<F>::write(target));
+            if (refused.empty()) target = std::move(read_value);
+            return {{}, std::move(refused)};
+        }
+    }
+    return {FieldCodec<F>::read(value, target, ctx), {}};
+}
 
 /// Outcome of calling a method by name.
 enum class CallResult { called, no_such_method, bad_argument };
@@ -134,13 +175,30 @@ public:
             f_.units = std::move(u);
             return *this;
         }
+        /// Limits, held to when content is read: `lo <= value <= hi`. Number fields only (a
+        /// programming error otherwise); a vector's or list's every number is held to them.
         FieldOptions& range(double lo, double hi) {
+            assert(lo <= hi && "range(lo, hi) needs lo <= hi");
+            return min(lo).max(hi);
+        }
+        /// `value >= lo`.
+        FieldOptions& min(double lo) {
+            assert(f_.takes_limits && "limits apply to number fields only");
             f_.min = lo;
-            f_.max = hi;
+            f_.min_exclusive = false;
             return *this;
         }
-        FieldOptions& min(double lo) {
+        /// `value > lo`, for values that must not reach the bound (a radius, a divisor).
+        FieldOptions& above(double lo) {
+            assert(f_.takes_limits && "limits apply to number fields only");
             f_.min = lo;
+            f_.min_exclusive = true;
+            return *this;
+        }
+        /// `value <= hi`.
+        FieldOptions& max(double hi) {
+            assert(f_.takes_limits && "limits apply to number fields only");
+            f_.max = hi;
             return *this;
         }
         FieldOptions& doc(std::string d) {
@@ -169,6 +227,10 @@ public:
             std::string read(Component& c, const json& value, FieldReadContext& ctx) const override {
                 return FieldCodec<F>::read(value, at(c), ctx);
             }
+            FieldReadOutcome read_within(Component& c, const json& value, FieldReadContext& ctx,
+                                         const FieldLimits& limits) const override {
+                return read_field_within(at(c), value, ctx, limits);
+            }
             json write(const Component& c) const override { return FieldCodec<F>::write(at(c)); }
             void copy(const Component& from, Component& to) const override { at(to) = at(from); }
             void remap(Component& c, const ObjectRemap& map) const override { FieldCodec<F>::remap(at(c), map); }
@@ -176,6 +238,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type_name = FieldCodec<F>::type_name();
+        f.takes_limits = LimitedNumbers<F>;
         f.access = std::make_shared<Access>(outer, inner);
         f.default_value = FieldCodec<F>::write((static_cast<const Owner&>(defaults_).*outer).*inner);
         return add_field(std::move(f));
@@ -192,6 +255,10 @@ public:
             std::string read(Component& c, const json& value, FieldReadContext& ctx) const override {
                 return FieldCodec<F>::read(value, static_cast<Owner&>(static_cast<T&>(c)).*m, ctx);
             }
+            FieldReadOutcome read_within(Component& c, const json& value, FieldReadContext& ctx,
+                                         const FieldLimits& limits) const override {
+                return read_field_within(static_cast<Owner&>(static_cast<T&>(c)).*m, value, ctx, limits);
+            }
             json write(const Component& c) const override {
                 return FieldCodec<F>::write(static_cast<const Owner&>(static_cast<const T&>(c)).*m);
             }
@@ -205,6 +272,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type_name = FieldCodec<F>::type_name();
+        f.takes_limits = LimitedNumbers<F>;
         f.access = std::make_shared<Access>(member);
         f.default_value = FieldCodec<F>::write(static_cast<const Owner&>(defaults_).*member);
         return add_field(std::move(f));

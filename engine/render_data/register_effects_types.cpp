@@ -38,7 +38,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
 }
 
 void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
-    t.field("time", &TrailRenderer::time).units("seconds").min(0);
+    t.field("time", &TrailRenderer::time).units("seconds").above(0);
     t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance).units("metres").min(0);
     t.field("width_start", &TrailRenderer::width_start).units("metres").min(0);
     t.field("width_end", &TrailRenderer::width_end).units("metres").min(0);

@@ -34,7 +34,7 @@ float Canvas::scale() const {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("render_mode", &Canvas::render_mode);
-    t.field("scale_factor", &Canvas::scale_factor).min(0.0);
+    t.field("scale_factor", &Canvas::scale_factor).above(0);
     t.field("reference_resolution", &Canvas::reference_resolution).units("pixels");
     t.field("match_width_or_height", &Canvas::match_width_or_height).range(0, 1);
     t.field("sorting_order", &Canvas::sorting_order);

@@ -19,7 +19,7 @@ void WaveHealthMultiplier::start() {
 
 void WaveHealthMultiplier::describe(rg::TypeBuilder<WaveHealthMultiplier>& t) {
     t.field("healthAdjustment", &WaveHealthMultiplier::healthAdjustment);
-    t.field("speedAdjustment", &WaveHealthMultiplier::speedAdjustment);
+    t.field("speedAdjustment", &WaveHealthMultiplier::speedAdjustment).min(0);
 }
 
 }  // namespace game

@@ -154,6 +154,15 @@ TEST_F(ContentCheck, EachProblemIsOneLineNamingItsFileItsPlaceAndWhy) {
         {"a missing asset required by a required template",
          {{"sounds/bell.sound.json", ""}},
          {R"(content/Prefabs/Alarm.json: object "Alarm": TestBell needs asset "sounds/bell" (.sound.json): missing sound "sounds/bell" (no .wav or .sound.json file))"}},
+        {"a field outside its limits, which the scene still loads with",
+         {{"scenes/menu.json", R"({"scene": "Menu", "objects": [{"name": "Speaker", "components": [
+            {"type": "AudioSource", "clip": "sounds/click", "volume": 2,
+             "output": {"mixer": "sounds/Mixer", "group": "Music"}}]}]})"}},
+         {"content/scenes/menu.json: /objects/0/components/0/volume: is 2, must be at least 0 and at most 1; using 1"}},
+        {"a reference to an object without the component the field wants",
+         {{"Prefabs/Crate.json", R"({"template": "Crate", "root": {"name": "Crate", "components": [
+            {"type": "GameWin", "music": {"object": "Crate"}}]}})"}},
+         {R"(content/scenes/yard.json: /objects/1/template: in template "Prefabs/Crate": content/Prefabs/Crate.json: /root/components/0/music: object "Crate" has no AudioSource component)"}},
         {"two problems in two scenes",
          {{"Prefabs/Crate.json", ""}, {"sounds/click.sound.json", "{"}},
          {R"(content/scenes/yard.json: /objects/1/template: missing asset "Prefabs/Crate" (no file content/Prefabs/Crate.json))",
@@ -180,6 +189,35 @@ TEST_F(ContentCheck, ANameWithALineBreakStillGivesOneLine) {
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0].find('\n'), std::string::npos) << report.problems[0];
     EXPECT_NE(report.problems[0].find(R"(object "Spea\nker")"), std::string::npos) << report.problems[0];
+}
+
+/// Reads no references and no assets: only number fields are read here.
+struct NumbersOnly : FieldReadContext {
+    void defer_object(const nlohmann::json&, ObjectAssign) override {}
+    std::string check_asset(const std::string&, const std::string&) override { return {}; }
+};
+
+TEST(RegisteredLimits, EveryLimitedFieldOfTheEngineAndTheGameAdmitsItsOwnDefault) {
+    // A default outside its field's limits would be refused when a file writes it back.
+    Engine engine;
+    install_engine_services(engine, EngineServicesOptions{.content_root = RG_TEST_CONTENT_DIR});
+    game::register_game_types(engine.types());
+    NumbersOnly ctx;
+    std::size_t limited = 0;
+    for (const std::string& name : engine.types().names()) {
+        const TypeInfo& info = *engine.types().find(name);
+        std::unique_ptr<Component> component = info.create();
+        for (const FieldInfo& field : info.fields) {
+            if (!field.limits().any()) continue;
+            SCOPED_TRACE(name + "." + field.name);
+            ++limited;
+            EXPECT_TRUE(!field.min || !field.max || *field.min <= *field.max);
+            const FieldReadOutcome read = field.access->read_within(*component, field.default_value, ctx, field.limits());
+            EXPECT_EQ(read.error, "");
+            EXPECT_EQ(read.refused, "");
+        }
+    }
+    EXPECT_GT(limited, 100u);
 }
 
 // From the command line, with the game's own types as the game registers them.

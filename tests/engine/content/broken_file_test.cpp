@@ -102,7 +102,7 @@ std::vector<BrokenCase> broken_scenes() {
          at + "/objects/0/components/0/target: unknown reference kind \"name\"; expected \"object\", \"id\" or \"template\""},
         {"object lacks the wanted component",
          R"({"scene": "S", "objects": [{"name": "B"}, {"name": "A", "components": [{"type": "Spinner", "partner": {"object": "B"}}]}]})",
-         at + "/objects/1/components/0/partner: object \"B\" has no component of the wanted type"},
+         at + "/objects/1/components/0/partner: object \"B\" has no Spinner component"},
         {"missing template", R"({"scene": "S", "objects": [{"template": "Prefabs/Nothing"}]})",
          at + "/objects/0/template: missing asset \"Prefabs/Nothing\" (no file content/Prefabs/Nothing.json)"},
         {"escaping template name", R"({"scene": "S", "objects": [{"template": "../outside"}]})",
