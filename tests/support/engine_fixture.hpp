@@ -38,6 +38,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/object/world.hpp"
 #include "engine/time/time.hpp"
 
 namespace rg {
