@@ -11,7 +11,6 @@
 
 #include "engine/log/log.hpp"
 #include "engine/nav/navigation.hpp"
-#include "engine/object/world.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/score_controller.hpp"
 #include "support/game_fixture.hpp"
