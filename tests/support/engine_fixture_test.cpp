@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -129,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LookUpCase{"Doomed", "none", "none"},
                       LookUpCase{"Under", "none", "none"},
                       LookUpCase{"Doomed/Under", "none", "none"},
-                      LookUpCase{"Nowhere", "none", "none"}));
+                      LookUpCase{"Nowhere", "none", "none"}),
+    [](const ::testing::TestParamInfo<LookUpCase>& param) {
+        std::string name = param.param.path;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace rg::test
