@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
 #include "engine/nav/navigation.hpp"
-#include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace rg::test {
 namespace {
@@ -22,12 +20,11 @@ public:
     }
 };
 
-struct RootMotionAgent : ::testing::Test {
-    Engine engine;
+/// The engine's standard set-up at 60 frames a second, a flat mesh and a walking figure.
+struct RootMotionAgent : EngineFixture {
     GameObject* zombie = nullptr;
 
-    RootMotionAgent() {
-        install_engine_services(engine, {.content_root = RG_TEST_CONTENT_DIR});
+    RootMotionAgent() : EngineFixture({.frame_seconds = 1.0 / 60.0}) {
         engine.types().add<RootMotionDriver>("RootMotionDriver");
         NavBuildInput level;
         level.add_box({0, -0.5f, 0}, {20, 0.5f, 20}, glm::quat(1, 0, 0, 0));
@@ -49,7 +46,7 @@ struct RootMotionAgent : ::testing::Test {
 };
 
 TEST_F(RootMotionAgent, TheAnimationsRootMotionWalksTheAgentOverTheMesh) {
-    engine.run_frames(120);  // two seconds
+    step_frames(120);  // two seconds
     glm::vec3 p = zombie->transform().position();
     EXPECT_NEAR(p.z, 2.4f, 0.15f);
     EXPECT_NEAR(p.x, 0.0f, 0.05f);
@@ -58,7 +55,7 @@ TEST_F(RootMotionAgent, TheAnimationsRootMotionWalksTheAgentOverTheMesh) {
 TEST_F(RootMotionAgent, TheMeshStillHoldsTheAgentWhereTheAnimationWouldLeaveIt) {
     zombie->transform().set_position({0, 0, 18.5f});
     zombie->get<NavMeshAgent>()->warp({0, 0, 18.5f});
-    engine.run_frames(240);  // the stride would carry it 4.8 m, far past the 20 m edge
+    step_frames(240);  // the stride would carry it 4.8 m, far past the 20 m edge
     EXPECT_LT(zombie->transform().position().z, 20.0f);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 struct CoreContent : CoreFixture {
     rg::GameObject* templ(const std::string& name) {
-        rg::TemplateLookup found = scenes->content().get_template(name);
+        rg::TemplateLookup found = scenes().content().get_template(name);
         EXPECT_TRUE(found.ok()) << found.error;
         return found.root;
     }
@@ -68,7 +68,7 @@ TEST_F(CoreContent, FadeSequenceWaitsWithItsAnimatorOffAndAClearImage) {
 }
 
 TEST_F(CoreContent, GameWinSceneIsNamedAndWiredForTheFarewell) {
-    rg::SceneLoadResult loaded = scenes->content().load_scene("scenes/game_win");
+    rg::SceneLoadResult loaded = scenes().content().load_scene("scenes/game_win");
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_EQ(loaded.scene.name, "Game Win");
     const GameWin* farewell = nullptr;
@@ -83,14 +83,13 @@ TEST_F(CoreContent, GameWinSceneIsNamedAndWiredForTheFarewell) {
 }
 
 TEST_F(CoreContent, TheFarewellWavesBeforeTheMusicEndsAndThenReturnsToTheMenu) {
-    scenes->load("Game Win");
-    frame();
-    ASSERT_EQ(scenes->active_name(), "Game Win") << testing::PrintToString(engine.log().texts());
+    load_scene("Game Win");
+    ASSERT_EQ(scenes().active_name(), "Game Win") << testing::PrintToString(engine.log().texts());
     auto* farewell = engine.world().find_object_of_type<GameWin>();
     ASSERT_NE(farewell, nullptr);
     EXPECT_NEAR(farewell->byeTimeSeconds(), 30.0 - 5.8, 0.01) << "the farewell music is 30 s";
-    run_for(30.0 - 5.8 + 0.3 + 5.0 + 0.2);
-    EXPECT_EQ(scenes->active_index(), 0);
+    step(30.0 - 5.8 + 0.3 + 5.0 + 0.2);
+    EXPECT_EQ(scenes().active_index(), 0);
     EXPECT_EQ(engine.log().count(rg::LogLevel::error), 0u) << testing::PrintToString(engine.log().texts());
 }
 

@@ -1,27 +1,21 @@
 #pragma once
 // A level to drive frame by frame: the game's content copied into a scratch folder, with the
 // test's own mission scene written as scenes/level1 (build index 1, scene name "Mission 1").
-// Frames are 1/64 s, so game times add up exactly.
+// Frames are 1/64 s, so game times add up exactly. Look-ups here use find_including_inactive:
+// the level's HUD pieces start switched off.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../../engine/content/content_test_support.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
+#include <gtest/gtest.h>
+
 #include "engine/log/log.hpp"
-#include "engine/object/world.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/ui_assets.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/weapon_carousel.hpp"
-#include "game/register_game_types.hpp"
 #include "game/weapons/weapon_system.hpp"
+#include "support/game_fixture.hpp"
 
 namespace game::test {
 
@@ -76,53 +70,28 @@ private:
     void note(std::string call) { engine().shared<Seen>().carouselCalls.push_back(std::move(call)); }
 };
 
-struct CoreFixture : ::testing::Test {
+struct CoreFixture : GameFixture {
     static constexpr double frameTime = 1.0 / 64.0;
     static constexpr const char* levelLoaded = "Loaded scene 'Mission 1' (index 1)";
 
-    rg::test::ContentFolder folder;
-    rg::Engine engine;
-    rg::SceneManager* scenes = nullptr;
-
-    CoreFixture() {
-        std::filesystem::copy(RG_TEST_CONTENT_DIR, folder.root(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        folder.write("scenes/build.json", R"({"scenes": ["scenes/menu", "scenes/level1", "scenes/game_win"]})");
-        rg::install_engine_services(engine, {.content_root = folder.root()});
-        game::register_game_types(engine.types());
+    CoreFixture()
+        : GameFixture({.frame_seconds = frameTime,
+                       .content = ContentSource::scratch,
+                       .build_list = {"scenes/menu", "scenes/level1", "scenes/game_win"}}) {
         engine.types().add<WaypointRecorder>("WaypointRecorder");
         engine.types().add<FakeGun>("FakeGun");
         engine.types().add<FakeCarousel>("FakeCarousel");
-        scenes = engine.system<rg::SceneManager>();
     }
 
     /// Writes the mission scene from its root objects (JSON text) and loads it (one frame).
     void load_level(const std::string& objects) {
-        folder.write("scenes/level1.json", R"({"scene": "Mission 1", "objects": [)" + objects + "]}");
-        scenes->load(1);
-        frame();
-        ASSERT_EQ(scenes->active_name(), "Mission 1") << testing::PrintToString(engine.log().texts());
+        write_content("scenes/level1.json", R"({"scene": "Mission 1", "objects": [)" + objects + "]}");
+        load_scene(1);
+        ASSERT_EQ(scenes().active_name(), "Mission 1") << testing::PrintToString(engine.log().texts());
     }
-
-    void frame() { engine.run_frame(frameTime); }
-    /// Runs whole frames for `seconds` of game time.
-    void run_for(double seconds) { engine.run_frames(static_cast<int>(std::lround(seconds / frameTime)), frameTime); }
 
     GameManager* manager() { return GameManager::GetStaticGameManager(engine); }
     Seen& seen() { return engine.shared<Seen>(); }
-    /// An object by path from a root ("Canvas/Score Text"), active or not; nullptr if none.
-    rg::GameObject* object(std::string_view path) {
-        const std::size_t slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        rg::World& world = engine.world();
-        for (std::size_t i = 0; i < world.root_count(); ++i) {
-            rg::GameObject& root = world.root(i);
-            if (root.destroy_pending() || root.name() != first) continue;
-            if (slash == std::string_view::npos) return &root;
-            if (rg::Transform* t = root.transform().find(path.substr(slash + 1))) return &t->game_object();
-        }
-        return nullptr;
-    }
 };
 
 /// The manager object of a level, with extra GameManager fields (JSON members, comma first).

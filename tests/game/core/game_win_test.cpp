@@ -27,28 +27,27 @@ std::string farewell(const std::string& lines) {
 
 struct Farewell : CoreFixture {
     void start(double musicLength, const std::string& lines = R"(["One.", "Two."])") {
-        folder.write("sounds/test_music.sound.json", R"({"sound": "TestMusic", "length": )" + std::to_string(musicLength) +
+        write_content("sounds/test_music.sound.json", R"({"sound": "TestMusic", "length": )" + std::to_string(musicLength) +
                                                          R"(, "sample_rate": 8000, "layers": [{"wave": "sine", "freq": 220}]})");
-        folder.write("scenes/farewell_test.json", farewell(lines));
-        scenes->load("scenes/farewell_test");
-        frame();
-        ASSERT_EQ(scenes->active_name(), "Farewell Test") << testing::PrintToString(engine.log().texts());
+        write_content("scenes/farewell_test.json", farewell(lines));
+        load_scene("scenes/farewell_test");
+        ASSERT_EQ(scenes().active_name(), "Farewell Test") << testing::PrintToString(engine.log().texts());
         engine.log().clear();
     }
-    std::string text() { return object("Text")->get<rg::Text>()->text; }
-    bool waving(const char* who) { return object(who)->get<rg::Animator>()->current_state_name() == "Wave"; }
+    std::string text() { return find_including_inactive("Text")->get<rg::Text>()->text; }
+    bool waving(const char* who) { return find_including_inactive(who)->get<rg::Animator>()->current_state_name() == "Wave"; }
     bool menuBack() const { return engine.log().contains(menuLoaded); }
 };
 
 TEST_F(Farewell, LinesFollowEachOtherEverySevenSecondsAndTheLastOneStays) {
     start(20.0);
     EXPECT_EQ(text(), "One.");
-    EXPECT_TRUE(object("Music")->get<rg::AudioSource>()->is_playing());
-    run_for(6.9);
+    EXPECT_TRUE(find_including_inactive("Music")->get<rg::AudioSource>()->is_playing());
+    step(6.9);
     EXPECT_EQ(text(), "One.");
-    run_for(0.2);
+    step(0.2);
     EXPECT_EQ(text(), "Two.");
-    run_for(7.5);
+    step(7.5);
     EXPECT_EQ(text(), "Two.");
 }
 
@@ -56,36 +55,36 @@ TEST_F(Farewell, TheMenuReturnsAfterTheMusicLessFiveEightPlusTheWavesAndTheWaveT
     const double L = 20.0;
     start(L);
     const double byeTime = L - 5.8;
-    run_for(byeTime - 0.1);
+    step(byeTime - 0.1);
     EXPECT_FALSE(waving("A"));
-    run_for(0.35);
+    step(0.35);
     EXPECT_TRUE(waving("A"));
     // The second character waves 0.1 to 0.14 s after the first; then 5 s until the menu.
     const double earliest = byeTime + 0.1 + 0.1 + 5.0, latest = byeTime + 0.14 + 0.14 + 5.0;
-    run_for(earliest - 0.05 - (byeTime + 0.25));
+    step(earliest - 0.05 - (byeTime + 0.25));
     EXPECT_TRUE(waving("B"));
     EXPECT_FALSE(menuBack());
-    run_for(latest - earliest + 0.1);
+    step(latest - earliest + 0.1);
     EXPECT_TRUE(menuBack());
     EXPECT_EQ(engine.log().count(menuLoaded), 1u);
 }
 
 TEST_F(Farewell, MusicShorterThanTheTailStartsTheWavingAtOnce) {
     start(3.0);
-    run_for(0.05);
+    step(0.05);
     EXPECT_TRUE(waving("A"));
-    run_for(5.0 + 0.28 - 0.05 - 0.1);
+    step(5.0 + 0.28 - 0.05 - 0.1);
     EXPECT_FALSE(menuBack());
-    run_for(0.3);
+    step(0.3);
     EXPECT_TRUE(menuBack());
 }
 
 TEST_F(Farewell, WithNoLinesTheTextIsEmptyAndTheMenuStillReturnsOnTime) {
     start(10.0, "[]");
     EXPECT_EQ(text(), "");
-    run_for(10.0 - 5.8 + 0.2 + 5.0 - 0.1);
+    step(10.0 - 5.8 + 0.2 + 5.0 - 0.1);
     EXPECT_FALSE(menuBack());
-    run_for(0.3);
+    step(0.3);
     EXPECT_TRUE(menuBack());
 }
 

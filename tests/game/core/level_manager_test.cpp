@@ -31,24 +31,24 @@ TEST_F(LevelManager, BecomesTheSingleInstanceThatTheTaggedObjectCarries) {
     load_level(manager_object());
     ASSERT_NE(manager(), nullptr);
     EXPECT_EQ(manager(), engine.world().find_with_tag("GameManager")->get<GameManager>());
-    ASSERT_NE(object("#Pooled Objects"), nullptr) << "the pool holder is made at creation";
-    EXPECT_EQ(object("#Pooled Objects")->parent(), nullptr);
+    ASSERT_NE(find_including_inactive("#Pooled Objects"), nullptr) << "the pool holder is made at creation";
+    EXPECT_EQ(find_including_inactive("#Pooled Objects")->parent(), nullptr);
 }
 
 TEST_F(LevelManager, HelpShowsOnceAfterATenthOfASecondAtTheFirstLevelStartEver) {
     load_level(helpOverlay + "," + withHelp);
     EXPECT_EQ(engine.prefs().get_int(pref_keys::ShownHelp, 0), 1) << "stored at creation";
-    run_for(0.08);
-    EXPECT_FALSE(object("Help")->active_self());
-    run_for(0.04);
-    EXPECT_TRUE(object("Help")->active_self());
+    step(0.08);
+    EXPECT_FALSE(find_including_inactive("Help")->active_self());
+    step(0.04);
+    EXPECT_TRUE(find_including_inactive("Help")->active_self());
 
     // Every later level start, a restart included, shows no help.
     manager()->ReloadLevel();
-    run_for(1.7);
+    step(1.7);
     ASSERT_EQ(engine.log().count(levelLoaded), 2u);
-    run_for(0.5);
-    EXPECT_FALSE(object("Help")->active_self());
+    step(0.5);
+    EXPECT_FALSE(find_including_inactive("Help")->active_self());
 }
 
 TEST_F(LevelManager, ALevelWithoutAHelpScreenStillStoresThatHelpWasShown) {
@@ -59,8 +59,8 @@ TEST_F(LevelManager, ALevelWithoutAHelpScreenStillStoresThatHelpWasShown) {
 TEST_F(LevelManager, HelpStaysHiddenWhenTheStoreSaysItWasShown) {
     engine.prefs().set_int(pref_keys::ShownHelp, 1);
     load_level(helpOverlay + "," + withHelp);
-    run_for(1.0);
-    EXPECT_FALSE(object("Help")->active_self());
+    step(1.0);
+    EXPECT_FALSE(find_including_inactive("Help")->active_self());
 }
 
 // --- waypoint-change event ---
@@ -84,12 +84,12 @@ struct WaypointEvent : CoreFixture, ::testing::WithParamInterface<WaypointCase> 
 
 TEST_P(WaypointEvent, IsRaisedOncePerNewlyReachedWaypointStartingWithTheStartWaypoint) {
     load_level(ride(GetParam().startWaypoint));
-    run_for(0.05);
+    step(0.05);
     ASSERT_FALSE(seen().waypoints.empty()) << "the start waypoint is raised on the first frames";
     EXPECT_EQ(seen().waypoints.front(), GetParam().startWaypoint);
-    run_for(3.0);  // the ride is over after at most 1 s
+    step(3.0);  // the ride is over after at most 1 s
     EXPECT_EQ(seen().waypoints, GetParam().raised);
-    run_for(2.0);  // standing still at the last waypoint raises nothing further
+    step(2.0);  // standing still at the last waypoint raises nothing further
     EXPECT_EQ(seen().waypoints, GetParam().raised);
 }
 
@@ -105,13 +105,13 @@ TEST_F(LevelManager, HandlersRunInSubscriptionOrder) {
     });
     manager()->SubscribeToWayPointChange([&](rg::GameObject*, int) { order.push_back("second"); });
     manager()->sm->start_from(0);
-    run_for(1.5);
+    step(1.5);
     EXPECT_THAT(order, ElementsAre("first", "second", "first", "second", "first", "second"));
 }
 
 TEST_F(LevelManager, WithoutAPathFollowerNoEventIsRaised) {
     load_level(R"({"name": "Trigger", "components": [{"type": "WaypointRecorder"}]},)" + manager_object());
-    run_for(1.0);
+    step(1.0);
     EXPECT_THAT(seen().waypoints, IsEmpty());
 }
 
@@ -121,18 +121,18 @@ TEST_F(LevelManager, CheckpointNoticeShowsAfterHalfASecondForTwoSecondsWithItsSo
     load_level(R"({"name": "Checkpoint", "active": false},
                   {"name": "Chime", "components": [{"type": "AudioSource", "clip": "sounds/checkpoint_chime", "play_on_awake": false}]},)" +
                manager_object(R"(, "checkpointGO": {"object": "Checkpoint"}, "checkpointFX": {"object": "Chime"})"));
-    rg::GameObject* notice = object("Checkpoint");
-    auto* chime = object("Chime")->get<rg::AudioSource>();
+    rg::GameObject* notice = find_including_inactive("Checkpoint");
+    auto* chime = find_including_inactive("Chime")->get<rg::AudioSource>();
     manager()->ShowCheckpointUI();
-    run_for(0.45);
+    step(0.45);
     EXPECT_FALSE(notice->active_self());
     EXPECT_FALSE(chime->is_playing());
-    run_for(0.1);
+    step(0.1);
     EXPECT_TRUE(notice->active_self());
     EXPECT_TRUE(chime->is_playing());
-    run_for(1.9);  // 2.45 s
+    step(1.9);  // 2.45 s
     EXPECT_TRUE(notice->active_self());
-    run_for(0.1);
+    step(0.1);
     EXPECT_FALSE(notice->active_self());
 }
 
@@ -142,11 +142,11 @@ TEST_F(LevelManager, AmmoReadOutShowsTheActiveGunsRoundsAndKeepsItsTextWithoutOn
     load_level(R"({"name": "Ammo", "components": [{"type": "Text", "text": "--"}]},
                   {"name": "Gun", "components": [{"type": "FakeGun"}]},)" +
                manager_object(R"(, "ammoStatusText": {"object": "Ammo"})"));
-    auto* ammo = object("Ammo")->get<rg::Text>();
-    run_for(0.1);
+    auto* ammo = find_including_inactive("Ammo")->get<rg::Text>();
+    step(0.1);
     EXPECT_EQ(ammo->text, "--") << "no active gun: the read-out keeps its text";
 
-    auto* gun = object("Gun")->get<FakeGun>();
+    auto* gun = find_including_inactive("Gun")->get<FakeGun>();
     gun->inClip = 7;
     gun->total = 30;
     manager()->SetWeapon(gun);
@@ -156,8 +156,8 @@ TEST_F(LevelManager, AmmoReadOutShowsTheActiveGunsRoundsAndKeepsItsTextWithoutOn
     frame();
     EXPECT_EQ(ammo->text, "6/30");
 
-    engine.world().destroy(*object("Gun"));
-    run_for(0.1);
+    engine.world().destroy(*find_including_inactive("Gun"));
+    step(0.1);
     EXPECT_EQ(ammo->text, "6/30");
 }
 
@@ -176,17 +176,17 @@ std::string hudLevel(const std::string& nextSprite, const std::string& managerFi
 
 TEST_F(LevelManager, LevelStartFindsTheHudIndicatorAndTheCarouselBeneathThePlayer) {
     load_level(hudLevel("ui/guns/next"));
-    EXPECT_EQ(manager()->GUI.get(), object("#GUI"));
-    EXPECT_EQ(engine.shared<GameManager>().offscreenIndicatorManager.get(), object("#GUI")->get<rg::OffscreenIndicator>());
-    EXPECT_EQ(manager()->carousel(), object("Player/Weapons")->get<FakeCarousel>());
-    auto* next = object("NextGun")->get<rg::Image>();
+    EXPECT_EQ(manager()->GUI.get(), find_including_inactive("#GUI"));
+    EXPECT_EQ(engine.shared<GameManager>().offscreenIndicatorManager.get(), find_including_inactive("#GUI")->get<rg::OffscreenIndicator>());
+    EXPECT_EQ(manager()->carousel(), find_including_inactive("Player/Weapons")->get<FakeCarousel>());
+    auto* next = find_including_inactive("NextGun")->get<rg::Image>();
     EXPECT_EQ(next->sprite, rg::SpriteRef::named("ui/guns/next"));
     EXPECT_TRUE(next->enabled());
 }
 
 TEST_F(LevelManager, OnTheLastWeaponTheNextGunImageIsDisabled) {
     load_level(hudLevel(""));
-    auto* next = object("NextGun")->get<rg::Image>();
+    auto* next = find_including_inactive("NextGun")->get<rg::Image>();
     EXPECT_FALSE(next->sprite.set());
     EXPECT_FALSE(next->enabled());
 }
@@ -197,8 +197,8 @@ TEST_F(LevelManager, WeaponSwitchesAndAwardsGoToTheCarousel) {
     manager()->PreviousWeapon();
     manager()->AwardNextGun();
     EXPECT_THAT(seen().carouselCalls, ElementsAre("NextGun", "PreviousGun", "UnlockNextGun", "SelectBestGun"));
-    EXPECT_TRUE(object("Unlocked")->active_self());
-    EXPECT_EQ(object("Unlocked")->get<rg::Image>()->sprite, rg::SpriteRef::named("ui/guns/current"));
+    EXPECT_TRUE(find_including_inactive("Unlocked")->active_self());
+    EXPECT_EQ(find_including_inactive("Unlocked")->get<rg::Image>()->sprite, rg::SpriteRef::named("ui/guns/current"));
 }
 
 struct AwardCase {
@@ -217,8 +217,8 @@ TEST_P(AwardUntilGun, UnlocksSelectsAndShowsTheNoticeOnlyAfterTheFirstWave) {
     engine.shared<EnemyWaveManager>().waveIndex = c.waveIndex;
     manager()->AwardNextGunAndPrevious(4, c.showUI);
     EXPECT_THAT(seen().carouselCalls, ElementsAre("UnlockGunsUntilGun 4", "SelectBestGun"));
-    EXPECT_EQ(object("Unlocked")->active_self(), c.noticeShown);
-    EXPECT_EQ(object("Unlocked/GunNameText")->get<rg::Text>()->text, c.gunNameText);
+    EXPECT_EQ(find_including_inactive("Unlocked")->active_self(), c.noticeShown);
+    EXPECT_EQ(find_including_inactive("Unlocked/GunNameText")->get<rg::Text>()->text, c.gunNameText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Awards, AwardUntilGun,
@@ -233,7 +233,7 @@ TEST_F(LevelManager, WithoutACarouselWeaponCallsAndAwardsAreSkipped) {
     manager()->AwardNextGun();
     manager()->AwardNextGunAndPrevious(3, true);
     EXPECT_THAT(seen().carouselCalls, IsEmpty());
-    EXPECT_FALSE(object("Unlocked")->active_self());
+    EXPECT_FALSE(find_including_inactive("Unlocked")->active_self());
 }
 
 // --- "MobileOnly" objects ---
@@ -248,9 +248,9 @@ TEST_P(MobileOnly, ObjectsAreActiveOnADeviceAndInactiveInTheEditor) {
     load_level(R"({"name": "Touch", "tag": "MobileOnly", "active": )" + startsAs + R"(},
                   {"name": "Panel", "children": [{"name": "Stick", "tag": "MobileOnly", "active": )" + startsAs + R"(}]},
                   {"name": "Other", "active": )" + startsAs + "}," + manager_object());
-    EXPECT_EQ(object("Touch")->active_self(), !inEditor);
-    EXPECT_EQ(object("Panel/Stick")->active_self(), !inEditor);
-    EXPECT_EQ(object("Other")->active_self(), inEditor) << "untagged objects are left alone";
+    EXPECT_EQ(find_including_inactive("Touch")->active_self(), !inEditor);
+    EXPECT_EQ(find_including_inactive("Panel/Stick")->active_self(), !inEditor);
+    EXPECT_EQ(find_including_inactive("Other")->active_self(), inEditor) << "untagged objects are left alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MobileOnly, ::testing::Bool(),

@@ -27,11 +27,11 @@ struct Pools : CoreFixture {
     void SetUp() override { load_level(walls + poolManager); }
 
     const rg::GameObject& bulletTemplate(const char* name = "Prefabs/Bullet") {
-        rg::TemplateLookup found = scenes->content().get_template(name);
+        rg::TemplateLookup found = scenes().content().get_template(name);
         EXPECT_TRUE(found.ok()) << found.error;
         return *found.root;
     }
-    rg::GameObject* holder() { return object("#Pooled Objects"); }
+    rg::GameObject* holder() { return find_including_inactive("#Pooled Objects"); }
     std::size_t warnings() const { return engine.log().count(rg::LogLevel::warning); }
     bool parked(const rg::GameObject* o) { return o && !o->active_self() && o->parent() == holder(); }
     rg::GameObject* fire(const glm::vec3& from, const glm::vec3& velocity) {
@@ -75,9 +75,9 @@ TEST_F(Pools, AHandOutIsActiveWhereItWasParkedAndGoesBackAfterItsLifeSpan) {
     EXPECT_EQ(blood, manager()->objectPool_BloodNormal.front().get());
     EXPECT_TRUE(blood->active_in_hierarchy());
     EXPECT_EQ(blood->parent(), holder());
-    run_for(4.9);
+    step(4.9);
     EXPECT_TRUE(blood->active_self());
-    run_for(0.2);
+    step(0.2);
     EXPECT_TRUE(parked(blood));
 }
 
@@ -85,7 +85,7 @@ TEST_F(Pools, ElevenBloodRequestsWithinFiveSecondsReuseTheFirstWithOneWarning) {
     std::vector<rg::GameObject*> handed;
     for (int i = 0; i < 11; ++i) {
         handed.push_back(manager()->GetFreePoolObject(PoolObjectType::BloodFX));
-        run_for(0.25);
+        step(0.25);
     }
     EXPECT_EQ(handed[10], handed[0]);
     for (int i = 1; i < 10; ++i) EXPECT_NE(handed[i], handed[0]);
@@ -98,7 +98,7 @@ TEST_F(Pools, TwentyOneBulletsWithinThreeSecondsWarnOnceAndReuseTheFirst) {
     std::vector<rg::GameObject*> fired;
     for (int i = 0; i < 21; ++i) {
         fired.push_back(fire({0, 50 + i, 0}, {1, 0, 0}));  // high above everything
-        run_for(0.1);
+        step(0.1);
     }
     EXPECT_EQ(fired[20], fired[0]);
     EXPECT_EQ(engine.log().count("Object pool [Bullet] size is not big enough !!!"), 1u);
@@ -109,7 +109,7 @@ TEST_F(Pools, ARecycledBulletIsHandedOutAtRest) {
     manager()->BuildPoolBullets(bulletTemplate());
     rg::GameObject* first = fire({0, 50, 0}, {30, 0, 0});
     for (int i = 1; i < 20; ++i) fire({0, 60 + i, 0}, {1, 0, 0});
-    run_for(0.1);
+    step(0.1);
     ASSERT_GT(first->get<rg::RigidBody>()->velocity().x, 1.0f);
     EXPECT_EQ(manager()->GetFreePoolObject(PoolObjectType::Bullet), first);
     EXPECT_EQ(first->get<rg::RigidBody>()->velocity(), glm::vec3(0.0f));
@@ -118,23 +118,23 @@ TEST_F(Pools, ARecycledBulletIsHandedOutAtRest) {
 TEST_F(Pools, ABulletHittingAWallIsParkedAtOnceAndItsDirtImpactThreeSecondsLater) {
     manager()->BuildPoolBullets(bulletTemplate());
     rg::GameObject* bullet = fire({0, 0, 0}, {0, 0, 20});
-    run_for(0.3);
+    step(0.3);
     EXPECT_TRUE(parked(bullet));
     std::vector<rg::GameObject*> dirt = active_in(manager()->objectPool_BulletFX);
     ASSERT_EQ(dirt.size(), 1u);
     EXPECT_TRUE(active_in(manager()->objectPool_BulletGlassFX).empty());
     EXPECT_NEAR(dirt[0]->transform().position().z, 4.5f, 0.5f) << "placed where the bullet struck";
     EXPECT_TRUE(dirt[0]->get<rg::ParticleSystem>()->is_emitting() || dirt[0]->get<rg::ParticleSystem>()->particle_count() > 0);
-    run_for(2.8);
+    step(2.8);
     EXPECT_TRUE(dirt[0]->active_self());
-    run_for(0.3);
+    step(0.3);
     EXPECT_TRUE(parked(dirt[0]));
 }
 
 TEST_F(Pools, ABulletHittingGlassShowsTheGlassImpactInstead) {
     manager()->BuildPoolBullets(bulletTemplate());
     rg::GameObject* bullet = fire({0, 0, 0}, {0, 0, -20});
-    run_for(0.3);
+    step(0.3);
     EXPECT_TRUE(parked(bullet));
     EXPECT_EQ(active_in(manager()->objectPool_BulletGlassFX).size(), 1u);
     EXPECT_TRUE(active_in(manager()->objectPool_BulletFX).empty());
@@ -142,15 +142,15 @@ TEST_F(Pools, ABulletHittingGlassShowsTheGlassImpactInstead) {
 
 TEST_F(Pools, AnEarlyReturnDropsThePendingTimerOfThatHandOut) {
     rg::GameObject* blood = manager()->GetFreePoolObject(PoolObjectType::BloodFX);
-    run_for(4.0);
+    step(4.0);
     blood->get<PooledObject>()->EarlyDestory();
     EXPECT_TRUE(parked(blood));
     EXPECT_TRUE(blood->get<PooledObject>()->killed);
     ASSERT_EQ(manager()->GetFreePoolObject(PoolObjectType::BloodFX), blood);
     EXPECT_FALSE(blood->get<PooledObject>()->killed);
-    run_for(2.0);  // past the first hand-out's 5 s
+    step(2.0);  // past the first hand-out's 5 s
     EXPECT_TRUE(blood->active_self()) << "the old timer must not cut the new hand-out short";
-    run_for(3.1);
+    step(3.1);
     EXPECT_TRUE(parked(blood));
 }
 
@@ -160,7 +160,7 @@ TEST_F(Pools, SwitchingWeaponsRemovesBulletsInFlightAndBuildsTwentyOfTheNewTempl
     rg::Ref<rg::GameObject> oldImpact = manager()->objectPool_BulletFX.front();
     frame();
 
-    folder.write("Prefabs/TestSlug.json", R"({"template": "TestSlug", "root": {"name": "Slug", "tag": "Weapon",
+    write_content("Prefabs/TestSlug.json", R"({"template": "TestSlug", "root": {"name": "Slug", "tag": "Weapon",
         "components": [{"type": "RigidBody", "use_gravity": false}, {"type": "SphereCollider", "radius": 0.02}, {"type": "Bullet"}]}})");
     manager()->BuildPoolBullets(bulletTemplate("Prefabs/TestSlug"));
     frame();
@@ -188,7 +188,7 @@ struct PoolWaveCase {
 class PooledBulletDamage : public Pools, public ::testing::WithParamInterface<PoolWaveCase> {};
 
 TEST_P(PooledBulletDamage, IsScaledForTheWaveInWhichThePoolWasBuilt) {
-    folder.write("Prefabs/TestRound.json", R"({"template": "TestRound", "root": {"name": "Round", "tag": "Weapon",
+    write_content("Prefabs/TestRound.json", R"({"template": "TestRound", "root": {"name": "Round", "tag": "Weapon",
         "components": [{"type": "RigidBody", "use_gravity": false}, {"type": "SphereCollider", "radius": 0.02},
                        {"type": "Bullet"}, {"type": "WeaponDamage", "headDamage": 100, "bodyDamage": 60}]}})");
     engine.shared<EnemyWaveManager>().waveIndex = GetParam().built_in;
@@ -202,7 +202,7 @@ TEST_P(PooledBulletDamage, IsScaledForTheWaveInWhichThePoolWasBuilt) {
     EXPECT_NEAR(parked_round->get<WeaponDamage>()->bodyDamage, GetParam().body, 1e-3f);
 
     engine.shared<EnemyWaveManager>().waveIndex = GetParam().fired_in;
-    run_for(1.0);
+    step(1.0);
     rg::GameObject* round = fire({0, 50, 0}, {1, 0, 0});
     ASSERT_NE(round, nullptr);
     frame();

@@ -25,9 +25,9 @@ struct Restart : CoreFixture {
 };
 
 TEST_F(Restart, CreationFindsTheHudPiecesAndHidesTheLoadingOverlay) {
-    EXPECT_EQ(manager()->scoreUI.get(), object("Canvas/Score Text"));
-    EXPECT_EQ(manager()->GunUIElements.get(), object("TouchControls"));
-    EXPECT_FALSE(object("Canvas/Loading")->active_self());
+    EXPECT_EQ(manager()->scoreUI.get(), find_including_inactive("Canvas/Score Text"));
+    EXPECT_EQ(manager()->GunUIElements.get(), find_including_inactive("TouchControls"));
+    EXPECT_FALSE(find_including_inactive("Canvas/Loading")->active_self());
     EXPECT_FALSE(reloading());
 }
 
@@ -41,22 +41,22 @@ TEST_F(Restart, HidesTheHudPlaysTheFadeAndReloadsTheSceneOnce16SecondsLater) {
     first->ReloadLevel();
     first->ReloadLevel();
     EXPECT_TRUE(reloading());
-    EXPECT_FALSE(object("Canvas/Score Text")->active_self());
-    EXPECT_FALSE(object("TouchControls")->active_self());
+    EXPECT_FALSE(find_including_inactive("Canvas/Score Text")->active_self());
+    EXPECT_FALSE(find_including_inactive("TouchControls")->active_self());
     EXPECT_TRUE(fade->get<rg::Animator>()->enabled());
     EXPECT_TRUE(fade->get<rg::AudioSource>()->is_playing());
 
-    run_for(1.55);
+    step(1.55);
     EXPECT_EQ(loads(), 1u);
     first->ReloadLevel();  // a later request while "reloading" is ignored too
-    run_for(0.1);
+    step(0.1);
     EXPECT_EQ(loads(), 2u);
-    run_for(3.0);
+    step(3.0);
     EXPECT_EQ(loads(), 2u) << "exactly one reload";
 
     ASSERT_NE(manager(), nullptr);
     EXPECT_FALSE(reloading()) << "the next scene's manager clears the flag";
-    EXPECT_TRUE(object("Canvas/Score Text")->active_self()) << "the new copy of the scene starts over";
+    EXPECT_TRUE(find_including_inactive("Canvas/Score Text")->active_self()) << "the new copy of the scene starts over";
     EXPECT_FALSE(engine.world().find_with_tag("Fade Sequence")->get<rg::Animator>()->enabled());
 }
 
@@ -64,18 +64,18 @@ TEST_F(Restart, TheFadeImageTurnsBlackOverOneAndAHalfSeconds) {
     manager()->ReloadLevel();
     auto* black = engine.world().find_with_tag("Fade Sequence")->transform().find("Black")->game_object().get<rg::Image>();
     ASSERT_NE(black, nullptr);
-    run_for(0.75);
+    step(0.75);
     EXPECT_NEAR(black->color.a, 0.5f, 0.05f);
-    run_for(0.8);
+    step(0.8);
     EXPECT_FLOAT_EQ(black->color.a, 1.0f);
 }
 
 TEST_F(Restart, AfterTheLevelIsMarkedEndingARestartIsIgnored) {
     manager()->ShowReloadingUI();
-    EXPECT_TRUE(object("Canvas/Loading")->active_self());
+    EXPECT_TRUE(find_including_inactive("Canvas/Loading")->active_self());
     manager()->ReloadLevel();
-    EXPECT_TRUE(object("Canvas/Score Text")->active_self());
-    run_for(2.0);
+    EXPECT_TRUE(find_including_inactive("Canvas/Score Text")->active_self());
+    step(2.0);
     EXPECT_EQ(loads(), 1u);
 }
 
@@ -83,14 +83,14 @@ TEST_F(Restart, WithoutAFadeObjectTheLevelStillReloads) {
     load_level(manager_object());
     engine.log().clear();
     manager()->ReloadLevel();
-    run_for(1.7);
+    step(1.7);
     EXPECT_EQ(loads(), 1u);
 }
 
 TEST_F(Restart, LoadWinLoadsTheFarewellSceneByName) {
     GameManager::LoadWin(engine);
     frame();
-    EXPECT_EQ(scenes->active_name(), "Game Win");
+    EXPECT_EQ(scenes().active_name(), "Game Win");
 }
 
 }  // namespace

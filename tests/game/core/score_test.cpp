@@ -26,12 +26,12 @@ const std::string scoreLevel =
 
 struct Score : CoreFixture {
     void SetUp() override {
-        folder.write("anim/test/Popup.clip.json", popupClip);
+        write_content("anim/test/Popup.clip.json", popupClip);
         load_level(scoreLevel);
     }
-    std::string readOut() { return object("Score Text")->get<rg::Text>()->text; }
+    std::string readOut() { return find_including_inactive("Score Text")->get<rg::Text>()->text; }
     bool popupPlayed(const char* name) {
-        rg::GameObject* popup = object(name);
+        rg::GameObject* popup = find_including_inactive(name);
         return popup->get<rg::ClipPlayer>()->is_playing() && popup->get<rg::AudioSource>()->is_playing();
     }
     /// What a dying zombie does.
@@ -60,7 +60,7 @@ TEST_F(Score, ARestartCountsFromZeroAgain) {
     kill(false);
     kill(true);
     manager()->ReloadLevel();
-    run_for(1.7);
+    step(1.7);
     ASSERT_EQ(engine.log().count(levelLoaded), 2u);
     EXPECT_EQ(ScoreController::GetScore(engine), 0);
     EXPECT_EQ(readOut(), "Score: 0");
@@ -70,7 +70,7 @@ TEST_F(Score, EachKillPlaysItsPopupWithItsSound) {
     kill(false);
     EXPECT_TRUE(popupPlayed("Kill Points"));
     EXPECT_FALSE(popupPlayed("Headshot Points"));
-    run_for(0.6);
+    step(0.6);
     kill(true);
     EXPECT_TRUE(popupPlayed("Headshot Points"));
 }

@@ -41,9 +41,9 @@ TEST_P(ArrivalAttack, TheAttackWaitsForItsMinimumTimeAfterArriving) {
     add_level_manager();
     build(std::string(kGoalAhead) + ", " + c.zombie);
     rg::GameObject& zombie = engine.world().root(engine.world().root_count() - 1);
-    run_for(c.not_attacking_at);
+    step(c.not_attacking_at);
     EXPECT_FALSE(is_attacking(zombie)) << c.name;
-    run_for(c.attacking_by - c.not_attacking_at);
+    step(c.attacking_by - c.not_attacking_at);
     EXPECT_TRUE(is_attacking(zombie)) << c.name;
     EXPECT_LT(glm::distance(zombie.transform().position(), glm::vec3(0, 0, 3)), 0.5f) << c.name;
 }
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ZombieLevel, AZombieThatNeverMovedNeverAttacksByArriving) {
     add_level_manager();
     build(R"({"name": "#EnemyWaypoints", "children": [{"name": "Goal"}]}, {"template": "Enemies/Zombie"})");
-    run_for(8.0);
+    step(8.0);
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_FALSE(zombie.startedWalking);
     EXPECT_FALSE(zombie.attacking);
@@ -74,7 +74,7 @@ TEST_F(ZombieLevel, APresidentAttackerNeverAttacksByArriving) {
     add_level_manager();
     build(std::string(kGoalAhead) +
           R"(, {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "attacksPresident": true}]})");
-    run_for(6.0);
+    step(6.0);
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_TRUE(zombie.startedWalking);
     EXPECT_FALSE(zombie.attacking);
@@ -84,7 +84,7 @@ TEST_F(ZombieLevel, TheAttackFlashesTheZombieRed) {
     add_level_manager();
     build(std::string(kGoalAhead) +
           R"(, {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0}]})");
-    run_for(3.5);
+    step(3.5);
     auto& zombie = component<ZombieAIv2>("Zombie");
     ASSERT_TRUE(zombie.attacking);
     ASSERT_TRUE(zombie.hfEffect);
@@ -98,16 +98,16 @@ TEST_F(ZombieLevel, AnAttackerForcedToFaceItsWaypointTurnsAt300DegreesASecond) {
     build(R"({"name": "Window", "position": [0, 0, 0.5], "rotation": [0, 90, 0]},
              {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "attackWaypoint": "custom",
               "customWaypoint": {"object": "Window"}, "forceFaceWaypoint": true}]})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAIv2>("Zombie");
     const glm::quat facing = object("Window").transform().rotation();
     zombie.TriggerAttack();
     const float start = rg::angle_between(zombie.transform().rotation(), facing);
     ASSERT_GT(start, 45.0f);
-    engine.run_frames(5, kFrame);
+    step_frames(5);
     EXPECT_NEAR(start - rg::angle_between(zombie.transform().rotation(), facing), 5 * kFrame * 300, 1.0);
     EXPECT_FALSE(component<rg::NavMeshAgent>("Zombie").update_rotation);
-    run_for(0.5);
+    step(0.5);
     EXPECT_LT(rg::angle_between(zombie.transform().rotation(), facing), 0.1f);
 }
 
@@ -133,7 +133,7 @@ TEST_P(ZombieTouch, RestartObjectsReloadAtOnceThePlayerAndThePresidentATenthLate
     const TouchCase& c = GetParam();
     add_level_manager();
     build(R"({"name": "Toucher", "tag": ")" + std::string(c.tag) + R"("}, {"template": "Enemies/Zombie"})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAIv2>("Zombie");
     zombie.on_collision_enter(touch(object("Toucher")));
     EXPECT_TRUE(zombie.restarting);
@@ -142,9 +142,9 @@ TEST_P(ZombieTouch, RestartObjectsReloadAtOnceThePlayerAndThePresidentATenthLate
         return;
     }
     EXPECT_FALSE(reloading()) << c.tag;
-    run_for(c.no_reload_until);
+    step(c.no_reload_until);
     EXPECT_FALSE(reloading()) << c.tag;
-    run_for(c.reload_by - c.no_reload_until);
+    step(c.reload_by - c.no_reload_until);
     EXPECT_TRUE(reloading()) << c.tag;
     // The attack shows (outline) but a restarting zombie puts up no countdown.
     EXPECT_TRUE(zombie.attacking);
@@ -161,10 +161,10 @@ TEST_F(ZombieLevel, TouchingThePlayerDuringTheStartDelayStillReloads) {
     add_level_manager();
     build(R"({"name": "Player", "tag": "Player"},
              {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "delayedStartInSeconds": 5}]})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAIv2>("Zombie");
     zombie.on_collision_enter(touch(object("Player")));
-    run_for(0.12);
+    step(0.12);
     EXPECT_FALSE(zombie.attacking);  // TriggerAttack does nothing before the delay ends
     EXPECT_TRUE(reloading());
 }
@@ -172,12 +172,12 @@ TEST_F(ZombieLevel, TouchingThePlayerDuringTheStartDelayStillReloads) {
 TEST_F(ZombieLevel, TouchingTheAircraftStartsTheAttackWithoutARestart) {
     add_level_manager();
     build(R"({"name": "AF1", "tag": "AF1"}, {"template": "Enemies/Zombie"})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAIv2>("Zombie");
     zombie.on_collision_enter(touch(object("AF1")));
     EXPECT_TRUE(zombie.attacking);
     EXPECT_FALSE(zombie.restarting);
-    run_for(1.0);
+    step(1.0);
     EXPECT_FALSE(reloading());
 }
 
@@ -185,7 +185,7 @@ TEST_F(ZombieLevel, ARestartObjectVolumeReloadsAtOnce) {
     add_level_manager();
     build(R"({"name": "Exit", "tag": "RestartObject", "components": [{"type": "BoxCollider", "is_trigger": true}]},
              {"template": "Enemies/Zombie"})");
-    run_for(0.1);
+    step(0.1);
     component<ZombieAIv2>("Zombie").on_trigger_enter(component<rg::BoxCollider>("Exit"));
     EXPECT_TRUE(reloading());
 }
@@ -206,17 +206,17 @@ TEST_P(AttacksPlayerRule, AnAttackingZombieRestartsHalfASecondLaterUnlessDead) {
     add_level_manager(/*attacks_player_mission=*/true);
     build(std::string(R"({"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "attacksCriticalItem": )") +
           (c.attacks_critical_item ? "true" : "false") + "}]}");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAIv2>("Zombie");
     ASSERT_TRUE(zombie.attacksPlayer);  // the mission's AttacksPlayerMission
     zombie.TriggerAttack();
     if (c.kill_at >= 0) {
-        run_for(c.kill_at);
+        step(c.kill_at);
         zombie.Kill();
     }
-    run_for(0.44 - std::max(c.kill_at, 0.0));
+    step(0.44 - std::max(c.kill_at, 0.0));
     EXPECT_FALSE(reloading()) << c.name;
-    run_for(0.6);
+    step(0.6);
     EXPECT_EQ(reloading(), c.reloads) << c.name;
 }
 
@@ -230,7 +230,7 @@ TEST_F(ZombieLevel, AJumperNearTheCameraAsksForAReload) {
     add_level_manager();
     build(R"({"name": "Camera", "tag": "MainCamera", "position": [0, 2, 6], "components": [{"type": "Camera"}]},
              {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "isJumper": true}]})");
-    run_for(0.1);
+    step(0.1);
     EXPECT_TRUE(reloading());
 }
 
@@ -251,7 +251,7 @@ TEST_P(ApproachArrow, AZombieNearAStandingPlayerGetsItsArrow) {
     build(R"({"name": "#GUI", "components": [{"type": "OffscreenIndicator"}]},
              {"name": "Camera", "tag": "MainCamera", "position": [0, 0, )" + std::to_string(c.camera_distance) +
           R"(], "components": [{"type": "Camera"}]}, {"template": "Enemies/Zombie"})");
-    run_for(0.1);
+    step(0.1);
     auto& indicators = component<rg::OffscreenIndicator>("#GUI");
     EXPECT_EQ(indicators.has_indicator(object("Zombie").transform()), c.arrow) << c.name;
     EXPECT_EQ(component<ZombieAIv2>("Zombie").offscreenIndicator, c.arrow) << c.name;
@@ -266,13 +266,13 @@ INSTANTIATE_TEST_SUITE_P(Distances, ApproachArrow,
 TEST_F(ZombieLevel, TheAttackAddsTheArrowAndDeathRemovesIt) {
     add_level_manager();
     build(R"({"name": "#GUI", "components": [{"type": "OffscreenIndicator"}]}, {"template": "Enemies/Zombie"})");
-    run_for(0.1);
+    step(0.1);
     auto& indicators = component<rg::OffscreenIndicator>("#GUI");
     auto& zombie = component<ZombieAIv2>("Zombie");
     zombie.TriggerAttack();
     EXPECT_TRUE(indicators.has_indicator(object("Zombie").transform()));
     zombie.Kill();
-    run_for(0.04);
+    step(0.04);
     EXPECT_FALSE(indicators.has_indicator(object("Zombie").transform()));
 }
 
@@ -281,25 +281,25 @@ TEST_F(ZombieLevel, TheAttackAddsTheArrowAndDeathRemovesIt) {
 TEST_F(ZombieLevel, ALegacyZombieTouchingThePlayerAttacksAndRestartsHalfASecondLater) {
     add_level_manager();
     build(R"({"name": "Player", "tag": "Player"}, {"template": "Enemies/ZombieLegacy"})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAI>("Legacy Zombie");
     zombie.on_collision_enter(touch(object("Player")));
     EXPECT_TRUE(zombie.attacking);
     EXPECT_TRUE(zombie.attacksPlayer);
-    run_for(0.4);
+    step(0.4);
     EXPECT_FALSE(reloading());
-    run_for(0.2);
+    step(0.2);
     EXPECT_TRUE(reloading());
 }
 
 TEST_F(ZombieLevel, ALegacyZombieTouchingThePresidentOnlyAttacks) {
     add_level_manager();
     build(R"({"name": "President", "tag": "VIP"}, {"template": "Enemies/ZombieLegacy"})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAI>("Legacy Zombie");
     zombie.on_collision_enter(touch(object("President")));
     EXPECT_TRUE(zombie.attacking);
-    run_for(1.5);
+    step(1.5);
     EXPECT_FALSE(reloading());
 }
 

@@ -48,7 +48,7 @@ public:
         zombie = &component<ZombieAIv2>("Zombie");
         bullet = &component<WeaponDamage>("Bullet");
         set_bullet(100, 30);
-        run_for(0.1);
+        step(0.1);
     }
 
     void set_bullet(float head, float body, float spread = 0.0f) {
@@ -98,7 +98,7 @@ TEST_P(ZombieHits, AHitAboveTheHeadLineIsAHeadshotAndAtItABodyHit) {
     hit_at(c.height);
     EXPECT_FLOAT_EQ(zombie->health, c.expected_health) << c.name;
     EXPECT_EQ(zombie->wasHeadshot, c.headshot_kill) << c.name;
-    run_for(0.04);
+    step(0.04);
     EXPECT_EQ(component<rg::Animator>("Zombie").current_state_name(), c.animation) << c.name;
     const bool dead = c.expected_health <= 0;
     EXPECT_EQ(zombie->alive, !dead) << c.name;
@@ -165,9 +165,9 @@ TEST_P(BulletFlight, ABulletStrikingTheSkeletonHurtsByWhereItStrikes) {
     auto& damage = component<WeaponDamage>("Bullet");
     damage.headDamage = 100;
     damage.bodyDamage = 30;
-    run_for(0.1);  // the zombie settles on the mesh
+    step(0.1);  // the zombie settles on the mesh
     component<rg::RigidBody>("Bullet").set_velocity({0, 0, 20});
-    run_for(0.3);
+    step(0.3);
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_FLOAT_EQ(zombie.health, c.expected_health) << c.name;
     EXPECT_EQ(score(), c.points) << c.name;
@@ -196,12 +196,12 @@ class ZombieDeaths : public ZombieDamage, public ::testing::WithParamInterface<D
 TEST_P(ZombieDeaths, EachKindOfDeathPaysItsPointsOnce) {
     const DeathCase& c = GetParam();
     c.kill(*this);
-    run_for(0.1);
+    step(0.1);
     EXPECT_FALSE(zombie->alive) << c.name;
     EXPECT_EQ(score(), c.points) << c.name;
     EXPECT_EQ(component<rg::Animator>("Zombie").current_state_name(), c.animation) << c.name;
     EXPECT_TRUE(component<rg::Animator>("Zombie").get_bool("Killed")) << c.name;
-    run_for(1.0);
+    step(1.0);
     EXPECT_EQ(score(), c.points) << c.name;  // the death processing runs once
 }
 
@@ -225,7 +225,7 @@ TEST_F(ZombieDamage, AGrenadeKillReachesTheZombieThroughItsHeadCollider) {
     EXPECT_EQ(rg::send_message_upwards(object(kHeadPath), "KillGrenade"), 1);
     EXPECT_FLOAT_EQ(zombie->health, 0.0f);
     EXPECT_TRUE(zombie->alive);  // until its next frame
-    run_for(0.04);
+    step(0.04);
     EXPECT_FALSE(zombie->alive);
     EXPECT_EQ(score(), 100);
 }
@@ -234,14 +234,14 @@ TEST_F(ZombieDamage, ADeadZombieLeavesItsWaveStopsAndGoesFiveSecondsLater) {
     rg::GameObject& wave = engine.world().create("Wave");
     zombie->transform().set_parent(&wave.transform());
     zombie->Kill();
-    run_for(0.04);
+    step(0.04);
     EXPECT_EQ(zombie->transform().parent(), nullptr);
     EXPECT_TRUE(component<rg::NavMeshAgent>("Zombie").is_stopped());
     for (rg::Collider* collider : object("Zombie").get_all_in_children<rg::Collider>(true))
         EXPECT_FALSE(collider->enabled());
-    run_for(4.9);
+    step(4.9);
     EXPECT_NE(engine.world().find("Zombie"), nullptr);
-    run_for(0.2);
+    step(0.2);
     EXPECT_EQ(engine.world().find("Zombie"), nullptr);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ZombieDamage, TheNotifiedObjectHearsOfTheDeath) {
     rg::send_message(object("Zombie"), "NotifyMeOnDisable", &object("Reveal"));
     zombie->Kill();
     EXPECT_EQ(component<DeathListener>("Reveal").heard, 0);
-    run_for(0.04);
+    step(0.04);
     EXPECT_EQ(component<DeathListener>("Reveal").heard, 1);
 }
 
@@ -260,7 +260,7 @@ TEST_F(ZombieDamage, KillingAnAttackerByTheBodyRemovesItsCountdown) {
     EXPECT_EQ(zombie->countdown->transform().parent(), &zombie->transform());
     EXPECT_LT(glm::distance(zombie->countdown->transform().local_position(), glm::vec3(0.277f, 2.172f, 0.559f)), 1e-5f);
     body_hits_to_death();
-    run_for(0.04);
+    step(0.04);
     EXPECT_FALSE(zombie->countdown);
 }
 
@@ -283,18 +283,18 @@ protected:
 TEST_F(KillReports, WithoutAnActiveWaveTheDirectorHearsOfTheKill) {
     add_counting_director();
     zombie->Kill();
-    run_for(0.04);
+    step(0.04);
     EXPECT_EQ(director->enemeySpawnCount, 2);
 }
 
 TEST_F(KillReports, TheActiveWaveHearsOfTheKillInsteadOfTheDirector) {
     add_counting_director();
     build(R"({"name": "Active", "tag": "ActiveWave", "children": [{"name": "Wave 2", "components": [{"type": "EnemyWave"}]}]})");
-    run_for(0.04);
+    step(0.04);
     auto& wave = component<EnemyWave>("Active/Wave 2");
     wave.enemeySpawnCount = 5;
     zombie->Kill();
-    run_for(0.04);
+    step(0.04);
     EXPECT_EQ(wave.enemeySpawnCount, 4);
     EXPECT_EQ(director->enemeySpawnCount, 3);
 }
@@ -303,7 +303,7 @@ TEST_F(KillReports, AnActiveWaveObjectWithoutAWaveHearsNothingAndNeitherDoesTheD
     add_counting_director();
     build(R"({"name": "Active", "tag": "ActiveWave"})");
     zombie->Kill();
-    run_for(0.04);
+    step(0.04);
     EXPECT_FALSE(zombie->alive);
     EXPECT_EQ(director->enemeySpawnCount, 3);
 }
@@ -311,10 +311,10 @@ TEST_F(KillReports, AnActiveWaveObjectWithoutAWaveHearsNothingAndNeitherDoesTheD
 TEST_F(KillReports, ALegacyZombieWithoutAnActiveWaveReportsToNobody) {
     add_counting_director();
     build(R"({"template": "Enemies/ZombieLegacy"})");
-    run_for(0.04);
+    step(0.04);
     auto& legacy = component<ZombieAI>("Legacy Zombie");
     legacy.Kill();
-    run_for(0.04);
+    step(0.04);
     EXPECT_FALSE(legacy.alive);
     EXPECT_EQ(director->enemeySpawnCount, 3);
     EXPECT_EQ(score(), 100);
@@ -330,7 +330,7 @@ protected:
         build(R"({"name": "Glass", "tag": "BreakableGlass", "components": [{"type": "BreakableGlass"}]},
                  {"name": "Gate", "tag": "Barrier", "components": [{"type": "BoxCollider", "is_trigger": true},
                                                                    {"type": "Barrier"}]})");
-        run_for(0.04);
+        step(0.04);
         barrier = &component<Barrier>("Gate");
     }
     void enter(ZombieAIv2& z) { z.on_trigger_enter(component<rg::BoxCollider>("Gate")); }
@@ -342,9 +342,9 @@ TEST_F(BarrierBreaking, TheFirstZombieStopsBreaksTheBarrierAndWalksOn) {
     EXPECT_TRUE(zombie->breakingBarrier);
     auto& agent = component<rg::NavMeshAgent>("Zombie");
     EXPECT_TRUE(agent.is_stopped());
-    run_for(3.06);
+    step(3.06);
     EXPECT_TRUE(zombie->breakingBarrier);
-    run_for(0.08);
+    step(0.08);
     EXPECT_FALSE(zombie->breakingBarrier);
     EXPECT_FALSE(agent.is_stopped());
 }
@@ -352,7 +352,7 @@ TEST_F(BarrierBreaking, TheFirstZombieStopsBreaksTheBarrierAndWalksOn) {
 TEST_F(BarrierBreaking, ASecondZombieIsNotStoppedByABarrierAlreadyBeingBroken) {
     enter(*zombie);
     build(R"({"template": "Enemies/Zombie", "name": "Second", "position": [3, 0, 0]})");
-    run_for(0.04);
+    step(0.04);
     auto& second = component<ZombieAIv2>("Second");
     enter(second);
     EXPECT_FALSE(second.breakingBarrier);
@@ -361,13 +361,13 @@ TEST_F(BarrierBreaking, ASecondZombieIsNotStoppedByABarrierAlreadyBeingBroken) {
 
 TEST_F(BarrierBreaking, DeathProcessingWaitsUntilTheBarrierRoutineEnds) {
     enter(*zombie);
-    run_for(1.0);
+    step(1.0);
     zombie->Kill();
     EXPECT_FLOAT_EQ(zombie->health, 0.0f);
-    run_for(2.0);  // 3.0 s after arriving: still breaking
+    step(2.0);  // 3.0 s after arriving: still breaking
     EXPECT_TRUE(zombie->alive);
     EXPECT_EQ(score(), 0);
-    run_for(0.2);  // the routine ended at 3.1 s
+    step(0.2);  // the routine ended at 3.1 s
     EXPECT_FALSE(zombie->alive);
     EXPECT_EQ(score(), 100);
     EXPECT_TRUE(component<rg::NavMeshAgent>("Zombie").is_stopped());

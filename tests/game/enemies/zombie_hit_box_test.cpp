@@ -29,9 +29,9 @@ protected:
     void SetUp() override {
         add_level_manager();
         build(R"({"template": "Enemies/Zombie"})");
-        run_for(0.1);
+        step(0.1);
         component<rg::Animator>("Zombie").set_trigger("Attack");
-        run_for(0.1);
+        step(0.1);
         engine.run_frame(0.2);
     }
     rg::Collider& hit_box(const std::string& path) { return component<rg::Collider>(path); }
@@ -90,7 +90,7 @@ TEST_P(ClawingZombieBullets, ABulletAtTheBoneLandsAsBefore) {
     damage.bodyDamage = 30;
     damage.damageRandomFactor = 0;
     rb.set_velocity({0, 0, 20});
-    run_for(0.3);
+    step(0.3);
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_FLOAT_EQ(zombie.health, c.expected_health) << c.name;
     EXPECT_EQ(zombie.wasHeadshot, c.headshot) << c.name;

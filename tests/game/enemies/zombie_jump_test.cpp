@@ -33,7 +33,7 @@ TEST_F(GapLevel, AZombieJumpsTheLinkWithoutStartingAnAttackOnIt) {
     int link_frames = 0, jumping_on_link = 0;
     bool left_link = false;
     for (int frame = 0; frame < 1500 && !left_link; ++frame) {
-        engine.run_frames(1, kFrame);
+        step_frames(1);
         if (agent.on_off_mesh_link()) {
             ++link_frames;
             if (zombie.jumping) ++jumping_on_link;
@@ -45,9 +45,9 @@ TEST_F(GapLevel, AZombieJumpsTheLinkWithoutStartingAnAttackOnIt) {
     ASSERT_TRUE(left_link);
     EXPECT_GT(link_frames, 10);
     EXPECT_EQ(jumping_on_link, link_frames - 1);
-    engine.run_frames(1, kFrame);
+    step_frames(1);
     EXPECT_FALSE(zombie.jumping);  // "Walk" fired as it came off
-    run_for(6.0);
+    step(6.0);
     EXPECT_TRUE(zombie.attacking);  // at its goal on the far side
     EXPECT_GT(zombie.transform().position().x, 10.0f);
 }
@@ -61,7 +61,7 @@ TEST_F(GapLevel, WithoutTheJumpingAnimationTheZombieCrossesWithoutJumping) {
     auto& agent = component<rg::NavMeshAgent>("Zombie");
     int link_frames = 0;
     for (int frame = 0; frame < 1500 && (link_frames == 0 || agent.on_off_mesh_link()); ++frame) {
-        engine.run_frames(1, kFrame);
+        step_frames(1);
         if (agent.on_off_mesh_link()) ++link_frames;
         EXPECT_FALSE(zombie.jumping);
     }

@@ -29,7 +29,7 @@ protected:
         manager.flameDamageEffectPrefab = &object_even_inactive("Flames");
         component<WeaponDamage>("Flame Thrower").bodyDamage = 10;
         zombie = &component<ZombieAI>("Legacy Zombie");
-        run_for(0.1);
+        step(0.1);
     }
 
     rg::GameObject& object_even_inactive(std::string_view name) {
@@ -75,7 +75,7 @@ TEST_F(LegacyFlames, ParticlesOfAnythingButAWeaponAreHarmless) {
 
 TEST_F(LegacyFlames, BurningToDeathPaysAKillAndStopsTheGroan) {
     for (int i = 0; i < 10; ++i) flame_from("Flame Thrower");
-    run_for(0.1);
+    step(0.1);
     EXPECT_FALSE(zombie->alive);
     EXPECT_EQ(score(), 100);
     ASSERT_TRUE(zombie->grownsAudio);
@@ -87,7 +87,7 @@ TEST_F(ZombieLevel, TheLegacySearchLogsEachNearerAttackPoint) {
                                                       {"name": "Near", "position": [0, 0, 4]},
                                                       {"name": "Farther", "position": [0, 0, 12]}]},
              {"template": "Enemies/ZombieLegacy"})");
-    run_for(0.1);
+    step(0.1);
     const auto lines = engine.log().texts();
     std::vector<std::string> search;
     for (const auto& line : lines)
@@ -108,7 +108,7 @@ TEST_F(ZombieLevel, ZombieJumperFillsTheRouteBeforeTheZombiesFirstFrame) {
     ASSERT_EQ(zombie.customWaypoints.size(), 2u);
     EXPECT_EQ(zombie.customWaypoints[0]->game_object().name(), "Ledge");
     EXPECT_EQ(zombie.customWaypoints[1]->game_object().name(), "Landing");
-    run_for(0.1);
+    step(0.1);
     EXPECT_LT(glm::distance(zombie.waypoint, glm::vec3(0, 0, 5)), 1e-4f);
 }
 

@@ -37,14 +37,14 @@ protected:
 };
 
 TEST_F(ZombiePaces, TheWalkClipSetsThePaceTheAgentTakesEachFrame) {
-    run_for(1.0);  // started and walking
+    step(1.0);  // started and walking
     // At half speed the clip's pace is half what the agent would walk on its own.
     auto& animator = component<rg::Animator>("Half");
     auto& agent = component<rg::NavMeshAgent>("Half");
     ASSERT_TRUE(animator.is_in_state(0, "Walk"));
     for (int frame = 0; frame < 50; ++frame) {
         const float before = walked("Half");
-        engine.run_frames(1, kFrame);
+        step_frames(1);
         // The step the animation hands over is the agent's velocity for its next step.
         const float pace = glm::length(animator.delta_position()) / static_cast<float>(kFrame);
         EXPECT_NEAR(pace, 0.5f * glm::length(agent.desired_velocity()), 0.05f) << "frame " << frame;
@@ -54,7 +54,7 @@ TEST_F(ZombiePaces, TheWalkClipSetsThePaceTheAgentTakesEachFrame) {
 }
 
 TEST_F(ZombiePaces, AZombieWalksAsFastAsItsAnimationPlays) {
-    run_for(4.0);
+    step(4.0);
     const float full = walked("Full");
     EXPECT_GT(full, 2.5f);
     EXPECT_NEAR(walked("Half") / full, 0.5f, 0.1f);

@@ -32,7 +32,7 @@ TEST_P(ZombieTargets, StartDelayEndsWithTheModesWaypointAndOnlyItsError) {
     const TargetCase& c = GetParam();
     build(std::string(kAttackPoints) + R"(, {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2",
         "waypointAdjustment": [0, 0, 1], )" + c.zombie_fields + "}]}");
-    run_for(0.1);
+    step(0.1);
 
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_TRUE(zombie.startedMovement);
@@ -65,18 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ZombieLevel, NoDestinationBeforeTheStartDelayEnds) {
     build(std::string(kAttackPoints) +
           R"(, {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "delayedStartInSeconds": 2}]})");
-    run_for(1.9);
+    step(1.9);
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_FALSE(zombie.startedMovement);
     EXPECT_EQ(zombie.waypoint, glm::vec3(0.0f));
-    run_for(0.2);
+    step(0.2);
     EXPECT_TRUE(zombie.startedMovement);
     EXPECT_LT(glm::distance(zombie.waypoint, glm::vec3(5, 0, 0)), 1e-4f);
 }
 
 TEST_F(ZombieLevel, AnAttackPointListWithoutChildrenGivesItsOwnPosition) {
     build(R"({"name": "#EnemyWaypoints", "position": [2, 0, 6]}, {"template": "Enemies/Zombie"})");
-    run_for(0.1);
+    step(0.1);
     EXPECT_LT(glm::distance(component<ZombieAIv2>("Zombie").waypoint, glm::vec3(2, 0, 6)), 1e-4f);
 }
 
@@ -84,7 +84,7 @@ TEST_F(ZombieLevel, BothZombieTemplatesWalkWithoutAComplaint) {
     add_level_manager();
     build(R"({"name": "#EnemyWaypoints", "children": [{"name": "Goal", "position": [0, 0, 6]}]},
              {"template": "Enemies/Zombie"}, {"template": "Enemies/ZombieLegacy", "position": [2, 0, 0]})");
-    run_for(2.0);
+    step(2.0);
     for (const auto& line : engine.log().lines())
         EXPECT_TRUE(line.level == rg::LogLevel::info ||
                     line.text == "Audio: no active AudioListener; positional sounds play flat")
@@ -107,7 +107,7 @@ TEST_F(ZombieLevel, APresidentAttackerAimsItsCustomWaypointAtThePresident) {
     build(R"({"name": "President", "tag": "VIP", "position": [4, 0, 4]},
              {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "attacksPresident": true,
               "attackWaypoint": "custom"}]})");
-    run_for(0.1);
+    step(0.1);
     auto& zombie = component<ZombieAIv2>("Zombie");
     ASSERT_TRUE(zombie.customWaypoint);
     EXPECT_EQ(zombie.customWaypoint->game_object().name(), "President");
@@ -117,7 +117,7 @@ TEST_F(ZombieLevel, APresidentAttackerAimsItsCustomWaypointAtThePresident) {
 TEST_F(ZombieLevel, WithoutSpeedVariationEveryZombieGetsExactlyItsSpeed) {
     build(R"({"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 2.5, "acceleration": 6,
               "maxSpeedVariation": 0, "maxAccelerationVariation": 0}]})");
-    run_for(0.04);
+    step(0.04);
     EXPECT_EQ(component<rg::NavMeshAgent>("Zombie").speed, 2.5f);
     EXPECT_EQ(component<rg::NavMeshAgent>("Zombie").acceleration, 6.0f);
 }
@@ -126,7 +126,7 @@ TEST_F(ZombieLevel, ARouteFollowerMovesToTheNextEntryWithinTheArrivalRadius) {
     build(R"({"name": "Stop1", "position": [0, 0, 3]}, {"name": "Stop2", "position": [0, 0, 12]},
              {"template": "Enemies/Zombie", "components": [{"type": "ZombieAIv2", "speed": 3, "maxSpeedVariation": 0,
               "attackWaypoint": "customMultiple", "customWaypoints": [{"object": "Stop1"}, {"object": "Stop2"}]}]})");
-    run_for(2.0);
+    step(2.0);
     auto& zombie = component<ZombieAIv2>("Zombie");
     EXPECT_EQ(zombie.waypointIndex, 1);
     EXPECT_TRUE(logged("Agent moved to the next waypoint"));
@@ -141,17 +141,17 @@ TEST_F(ZombieLevel, ABlockedRouteFollowerWidensItsRadiusUntilTheEntryCountsAsRea
               "attackWaypoint": "customMultiple", "customWaypoints": [{"object": "Stop1"}, {"object": "Stop2"}]}]})");
     auto& zombie = component<ZombieAIv2>("Zombie");
     auto& agent = component<rg::NavMeshAgent>("Zombie");
-    run_for(0.2);
+    step(0.2);
     ASSERT_TRUE(zombie.startedWalking);
     agent.set_stopped(true);  // held short of Stop1
-    run_for(1.0);
+    step(1.0);
     ASSERT_EQ(zombie.waypointIndex, 0);
     const float before = zombie.waypointT;
     EXPECT_GT(before, ZombieAIv2::kWaypointMax);
-    engine.run_frames(10, kFrame);
+    step_frames(10);
     EXPECT_NEAR(zombie.waypointT - before, 10 * 0.025f, 1e-4f);
 
-    for (int frame = 0; frame < 500 && zombie.waypointIndex == 0; ++frame) engine.run_frames(1, kFrame);
+    for (int frame = 0; frame < 500 && zombie.waypointIndex == 0; ++frame) step_frames(1);
     EXPECT_EQ(zombie.waypointIndex, 1);
     EXPECT_FLOAT_EQ(zombie.waypointT, ZombieAIv2::kWaypointMax);
 }

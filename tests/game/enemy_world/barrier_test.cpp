@@ -3,7 +3,6 @@
 
 #include "enemy_world_fixture.hpp"
 #include "engine/services/breakable_glass.hpp"
-#include "engine/time/time.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 
@@ -71,8 +70,6 @@ protected:
               R"({"template": "Enemies/Zombie", "name": "Walker", "position": [0, 0, 0],
                   "components": [{"type": "Animator", "controller": "anim/zombie/Zombie"}, {"type": "ZombieAIv2", "maxSpeedVariation": 0, "speed": 2}]})");
     }
-
-    double now() const { return engine.time().time(); }
 };
 
 TEST_F(ZombieAtBarrier, TheFirstZombieInCracksTheGlassAfterOneAndAHalfSecondsAndShattersItAtThree) {
@@ -95,7 +92,7 @@ TEST_F(ZombieAtBarrier, TheFirstZombieInCracksTheGlassAfterOneAndAHalfSecondsAnd
     EXPECT_NEAR(*released - *shattered, 0.1, kFrame * 1.01);
     // Released, it walks on through the broken barrier toward its attack point.
     const float z_at_release = zombie.transform().position().z;
-    run_for(2.0);
+    step(2.0);
     EXPECT_GT(zombie.transform().position().z, z_at_release + 1.0f);
     EXPECT_FALSE(zombie.attacking);
 }

@@ -59,14 +59,7 @@ protected:
     }
 
     bool reloading() { return engine.shared<GameManager>().reloading; }
-    bool warning_shown() { return object_any("Warning").active_self(); }
-
-    rg::GameObject& object_any(std::string_view name) {
-        for (std::size_t i = 0; i < engine.world().root_count(); ++i)
-            if (engine.world().root(i).name() == name) return engine.world().root(i);
-        ADD_FAILURE() << "no root " << name;
-        return engine.world().root(0);
-    }
+    bool warning_shown() { return find_including_inactive("Warning")->active_self(); }
 
     /// A contact at the middle of the roof, as the physics step reports it.
     static rg::Collision roof_hit() {
@@ -96,14 +89,14 @@ TEST_F(CriticalObject, AContactShowsTheWarningBlowsUpAndRestartsTheLevelFourSeco
             hole = r.transform().position();
     EXPECT_LT(glm::distance(hole, critical.contact.point + toward_camera), 1e-3f);
 
-    run_for(0.12);  // the explosion 0.1 s after the contact
+    step(0.12);  // the explosion 0.1 s after the contact
     EXPECT_EQ(copies_of("Blast"), 1);
     EXPECT_FALSE(reloading());
 
-    run_for(3.8);
+    step(3.8);
     EXPECT_TRUE(warning_shown());
     EXPECT_FALSE(reloading());
-    run_for(0.2);  // 4 s after the contact: warning hidden, level restarting
+    step(0.2);  // 4 s after the contact: warning hidden, level restarting
     EXPECT_FALSE(warning_shown());
     EXPECT_TRUE(reloading());
 }
@@ -112,9 +105,9 @@ TEST_F(CriticalObject, WithNoReferencesSetAContactStillRestartsTheLevelAfterFour
     build_level(false);
     drop_ball();
     ASSERT_TRUE(run_until_contact());
-    run_for(3.9);
+    step(3.9);
     EXPECT_FALSE(reloading());
-    run_for(0.2);
+    step(0.2);
     EXPECT_TRUE(reloading());
     EXPECT_EQ(copies_of("Hole"), 0);
     EXPECT_EQ(copies_of("Blast"), 0);
@@ -125,12 +118,12 @@ TEST_F(CriticalObject, TwoContactsASecondApartGiveTwoExplosionsAndTheFirstRestar
     frame();
     auto& critical = component<CriticalObjectExplosion>("AF1");
     critical.on_collision_enter(roof_hit());
-    run_for(1.0);
+    step(1.0);
     critical.on_collision_enter(roof_hit());
-    run_for(0.2);
+    step(0.2);
     EXPECT_EQ(copies_of("Blast"), 2);
     EXPECT_EQ(copies_of("Hole"), 2);
-    run_for(2.9);  // 4.1 s after the first contact
+    step(2.9);  // 4.1 s after the first contact
     EXPECT_TRUE(reloading());
     EXPECT_FALSE(warning_shown());
     // The blast stands up along the contact normal.

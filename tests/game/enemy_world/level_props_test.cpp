@@ -85,19 +85,19 @@ TEST_F(Props, AWarheadPushesBodiesInReachAwayAfterItsFirstContactAndKeepsPushing
     auto& warhead = component<ExplodeWarhead>("Warhead");
     auto& near_body = component<rg::RigidBody>("Near");
     auto& far_body = component<rg::RigidBody>("Far");
-    run_for(0.3);  // still falling: nothing pushed yet
+    step(0.3);  // still falling: nothing pushed yet
     EXPECT_FALSE(warhead.explode);
     EXPECT_LT(glm::length(near_body.velocity()), 0.05f);
 
     int frames = 0;
     while (!warhead.explode && frames++ < 200) frame();
     ASSERT_TRUE(warhead.explode);
-    run_for(0.2);
+    step(0.2);
     const glm::vec3 pushed = near_body.velocity();
     EXPECT_GT(pushed.y, 0.5f);  // the lift of 30 m turns the push nearly straight up
     EXPECT_GT(pushed.x, 0.0f);  // and away from the warhead
     EXPECT_LT(glm::length(far_body.velocity()), 0.05f);  // out of reach
-    run_for(0.2);
+    step(0.2);
     EXPECT_GT(near_body.velocity().y, pushed.y);  // every physics step adds to the push
 }
 

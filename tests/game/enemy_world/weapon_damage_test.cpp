@@ -65,7 +65,7 @@ TEST_F(WeaponDamageData, TheWaveRuleAppliesOnceWhenEachCopyIsCreated) {
     WeaponDamage& first = projectile("Bullet", 100, 60);
     frame();
     engine.shared<EnemyWaveManager>().waveIndex = 5;
-    run_for(1.0);
+    step(1.0);
     EXPECT_NEAR(first.headDamage, 115, 1e-3f);  // not scaled again by later waves
     // A clone of an already scaled object is scaled again on creation, as pooled copies are.
     rg::GameObject& copy = rg::instantiate(first.game_object());
@@ -89,7 +89,7 @@ TEST_F(WeaponDamageData, ShotgunPelletPastItsRangeLoses350PerSecondDownToOne) {
 
 TEST_F(WeaponDamageData, ValuesAtOrBelowTheFloorAreLeftAsTheyAre) {
     WeaponDamage& pellet = pellet_at(12.0f, 0.5f, 1.0f);
-    run_for(0.5);
+    step(0.5);
     EXPECT_FLOAT_EQ(pellet.headDamage, 0.5f);
     EXPECT_FLOAT_EQ(pellet.bodyDamage, 1.0f);
     EXPECT_EQ(pellet.impactGoreLevel, Gore::Low);
@@ -97,12 +97,12 @@ TEST_F(WeaponDamageData, ValuesAtOrBelowTheFloorAreLeftAsTheyAre) {
 
 TEST_F(WeaponDamageData, PelletWithinRangeAndBulletsAtAnyRangeKeepTheirDamage) {
     WeaponDamage& near_pellet = pellet_at(10.0f, 100.0f, 60.0f);  // exactly at range is within it
-    run_for(1.0);
+    step(1.0);
     EXPECT_FLOAT_EQ(near_pellet.bodyDamage, 60.0f);
     EXPECT_EQ(near_pellet.impactGoreLevel, Gore::High);
     for (const char* kind : {"Bullet", "Flamethrower"}) {
         WeaponDamage& far = pellet_at(500.0f, 100.0f, 60.0f, kind);
-        run_for(1.0);
+        step(1.0);
         EXPECT_FLOAT_EQ(far.bodyDamage, 60.0f) << kind;
         EXPECT_FLOAT_EQ(far.headDamage, 100.0f) << kind;
         EXPECT_EQ(far.impactGoreLevel, Gore::High) << kind;
@@ -115,7 +115,7 @@ TEST_F(WeaponDamageData, SetExitPointArrivesByNameAndMovesWhereRangeIsMeasuredFr
     WeaponDamage& pellet = pellet_at(12.0f, 100.0f, 60.0f);
     EXPECT_EQ(rg::send_message(pellet.game_object(), "SetExitPoint", glm::vec3(0, 0, 5)), 1);
     EXPECT_EQ(pellet.exitPoint, glm::vec3(0, 0, 5));
-    run_for(1.0);  // 7 m from the new exit point: within range
+    step(1.0);  // 7 m from the new exit point: within range
     EXPECT_FLOAT_EQ(pellet.bodyDamage, 60.0f);
 }
 

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "enemy_world_fixture.hpp"
+#include "engine/log/log.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
-#include "engine/time/time.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
@@ -25,15 +26,11 @@ protected:
         float highest = 0.0f;  ///< over that height, while crossing
         std::optional<double> attacked;
     };
-
-    double now() const { return engine.time().time(); }
 };
 
 TEST_F(EnemyYard, ZombiesJumpTheGapBreakTheBarrierAttackAndTheLevelRestarts) {
-    auto* scenes = engine.system<rg::SceneManager>();
-    scenes->load("Enemy Yard");
-    frame();
-    ASSERT_EQ(scenes->active_name(), "Enemy Yard");
+    load_scene("Enemy Yard");
+    ASSERT_EQ(scenes().active_name(), "Enemy Yard");
     ASSERT_TRUE(engine.log().contains("Navigation mesh baked for scene 'Enemy Yard': 8 polygons, 3 links"));
 
     std::array<Lane, 3> lanes;

@@ -39,7 +39,7 @@ struct Breach : ::testing::Test {
         mission.engine.shared<EnemyWaveManager>().waveIndex = wave;
         countdown(zombie_name).set_active(true);
         const double started = mission.now();
-        mission.step();  // its first frame
+        mission.frame();  // its first frame
         if (!mission.run_until([&] { return mission.engine.shared<GameManager>().reloading; }, 20.0)) return -1.0;
         return mission.now() - started;
     }
@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Breach, BreachAtWave,
 TEST_F(Breach, AnEarlyWaveCountdownMakesEveryLaterOneLastEightSeconds) {
     mission.engine.shared<EnemyWaveManager>().waveIndex = 1;
     countdown("BreacherA").set_active(true);
-    mission.step(2);
+    mission.step_frames(2);
     mission.world().find("BreacherA")->get<ZombieAIv2>()->Kill();
-    mission.step();
+    mission.frame();
     EXPECT_FALSE(countdown("BreacherA").active_self()) << "the countdown goes when its zombie dies";
     EXPECT_FLOAT_EQ(mission.engine.shared<GUICountDown>().seconds, 8.0f);
 
@@ -80,20 +80,20 @@ TEST_F(Breach, TheDiscFillsAsTheTimeRunsOut) {
     auto* quad = timer.get<rg::MeshRenderer>();
     ASSERT_NE(quad, nullptr);
     EXPECT_EQ(quad->material.texture.rfind("builtin:", 0), 0u);
-    mission.step();
+    mission.frame();
     EXPECT_NEAR(quad->material.get_float("_Cutoff"), 1.0f, 0.01f);
-    mission.run_for(4.0);
+    mission.step(4.0);
     EXPECT_NEAR(quad->material.get_float("_Cutoff"), 0.5f, 0.02f);
-    mission.run_for(4.1);
+    mission.step(4.1);
     EXPECT_FLOAT_EQ(quad->material.get_float("_Cutoff"), 0.0001f);
 }
 
 TEST_F(Breach, AZombieKilledInTimeStopsTheRestart) {
     mission.engine.shared<EnemyWaveManager>().waveIndex = 1;
     countdown("BreacherA").set_active(true);
-    mission.run_for(5.0);
+    mission.step(5.0);
     mission.world().find("BreacherA")->get<ZombieAIv2>()->Kill();
-    mission.run_for(6.0);
+    mission.step(6.0);
     EXPECT_FALSE(mission.engine.shared<GameManager>().reloading);
 }
 
@@ -123,18 +123,18 @@ TEST_P(CountdownTemplateState, AMissingOrBrokenOneIsLoggedOnceASceneLoadNamingTh
         plan.extra_objects = json::array(
             {{{"template", "Enemies/ZombieLegacy"}, {"name", "Old Crawler"}, {"position", {30, 0, 0}}}});
     Mission mission(plan);
-    if (state.remove) std::filesystem::remove(mission.content.root() / "Prefabs/Countdown.json");
-    if (state.replacement) mission.content.write("Prefabs/Countdown.json", state.replacement);
+    if (state.remove) std::filesystem::remove(mission.content_root() / "Prefabs/Countdown.json");
+    if (state.replacement) mission.write_content("Prefabs/Countdown.json", state.replacement);
     mission.start();
 
     // Three waves, six more zombies waking over some hundreds of frames.
     auto play_three_waves = [&] {
         for (int wave = 0; wave < 3; ++wave) {
             ASSERT_TRUE(mission.run_until([&] { return mission.living_zombies().size() >= 2; }));
-            mission.run_for(3.0);
+            mission.step(3.0);
             EXPECT_GE(mission.kill_all(), 2);
         }
-        mission.run_for(2.0);
+        mission.step(2.0);
     };
     const std::size_t per_load = state.named ? 1 : 0;
     play_three_waves();
@@ -146,7 +146,7 @@ TEST_P(CountdownTemplateState, AMissingOrBrokenOneIsLoggedOnceASceneLoadNamingTh
     }
 
     mission.scenes().reload();
-    mission.step();
+    mission.frame();
     play_three_waves();
     EXPECT_EQ(template_errors(mission).size(), 2 * per_load) << "once more for the new load\n" << mission.log_text();
 }

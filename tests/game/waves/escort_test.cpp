@@ -58,11 +58,9 @@ struct Escort : ::testing::Test {
 
     Escort() { mission.start(); }
 
-    rg::GameObject& object(const std::string& name) { return *mission.world().find(name); }
+    rg::GameObject& object(const std::string& name) { return mission.object(name); }
     /// Objects that start inactive sit beneath the root "Hidden".
-    rg::GameObject& hidden(const std::string& name) {
-        return mission.world().find("Hidden")->transform().find(name)->game_object();
-    }
+    rg::GameObject& hidden(const std::string& name) { return *mission.find_including_inactive("Hidden/" + name); }
     PresidentController& president() { return *object("President").get<PresidentController>(); }
 
     /// A player's bullet touching `target`, as the physics step reports it.
@@ -77,7 +75,7 @@ struct Escort : ::testing::Test {
 
 TEST_F(Escort, TheEscapeLineComesAtOnceAndThePresidentRunsFiveSecondsLater) {
     hidden("EscapeTrigger").set_active(true);
-    mission.step();
+    mission.frame();
     EXPECT_EQ(object("RadioLabel").get<rg::Text>()->text, "Mr President, run to Airforce One. I will cover you!");
     const double started = mission.now();
     ASSERT_TRUE(mission.run_until([&] { return mission.world().find("RadioPanel") != nullptr; }, 5.0));
@@ -89,7 +87,7 @@ TEST_F(Escort, TheEscapeLineComesAtOnceAndThePresidentRunsFiveSecondsLater) {
 TEST_F(Escort, TheGearMovesTwoSecondsAfterThePresidentReachesThePlane) {
     object("President").transform().set_position({29, 0, 0});
     object("President").get<rg::NavMeshAgent>()->set_enabled(false);
-    mission.step();
+    mission.frame();
     ASSERT_TRUE(president().inPlane);
     const double arrived = mission.now();
     ASSERT_TRUE(mission.run_until([&] { return mission.world().find("GearMoving") != nullptr; }, 4.0));
@@ -119,13 +117,13 @@ TEST_P(ShotBystander, RestartsTheLevelOnceOneSecondPlusTheFadeLater) {
     rg::Behaviour& target = target_behaviour();
     const double hit = mission.now();
     shoot(target);
-    mission.step();
+    mission.frame();
     shoot(target);  // several bullets, one restart
     ASSERT_TRUE(mission.run_until([&] { return mission.engine.shared<GameManager>().reloading; }, 3.0));
     EXPECT_NEAR(mission.now() - hit, 1.0, 2 * kFrame);
     ASSERT_TRUE(mission.run_until([&] { return scene_loads() == 2; }, 4.0));
     EXPECT_NEAR(mission.now() - hit, 2.6, 3 * kFrame);
-    mission.run_for(4.0);
+    mission.step(4.0);
     EXPECT_EQ(scene_loads(), 2u);
 }
 
@@ -135,15 +133,15 @@ INSTANTIATE_TEST_SUITE_P(Escort, ShotBystander,
 
 TEST_F(Escort, TheBriefingPlaysOncePerProgramRun) {
     auto* voice = object("Briefing").get<rg::AudioSource>();
-    mission.run_for(0.5);
+    mission.step(0.5);
     EXPECT_FALSE(voice->is_playing());
-    mission.run_for(0.6);
+    mission.step(0.6);
     EXPECT_TRUE(voice->is_playing());
     EXPECT_FALSE(mission.engine.shared<StoryTeller>().firstRun);
 
     GameManager::GetStaticGameManager(mission.engine)->ReloadLevel();
     ASSERT_TRUE(mission.run_until([&] { return scene_loads() == 2; }, 3.0));
-    mission.run_for(2.0);
+    mission.step(2.0);
     EXPECT_FALSE(object("Briefing").get<rg::AudioSource>()->is_playing());
 }
 
@@ -151,9 +149,9 @@ TEST_F(Escort, ARadioMessageShowsTwoSecondsAfterItAppearsForThreeSeconds) {
     rg::GameObject& message = hidden("RadioMessage");
     auto* text = message.get<rg::Text>();
     auto* icon = message.transform().find("Icon")->game_object().get<rg::Image>();
-    mission.run_for(1.0);
+    mission.step(1.0);
     message.set_active(true);
-    mission.step();
+    mission.frame();
     const double shown = mission.now();
     EXPECT_FALSE(text->enabled());
     EXPECT_FALSE(icon->enabled());

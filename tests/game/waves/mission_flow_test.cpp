@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/prefs/prefs.hpp"
 #include "engine/services/path_follower.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/touch_controls.hpp"
@@ -78,7 +79,7 @@ TEST(MissionFlow, AQuickKillLeavesTheNextAnnouncementItsFullTimeAndMissionComple
 
     // Killed 1 s after its announcement: that announcement's hider is still waiting.
     appears("Wave 2 of 4");
-    mission.run_for(1.0);
+    mission.step(1.0);
     ASSERT_EQ(mission.kill_all(), 2);
 
     const double third = appears("Wave 3 of 4");
@@ -89,10 +90,10 @@ TEST(MissionFlow, AQuickKillLeavesTheNextAnnouncementItsFullTimeAndMissionComple
 
     // The last wave killed half a second after "Final Wave": its hider falls after the notice.
     appears("Final Wave");
-    mission.run_for(0.5);
+    mission.step(0.5);
     ASSERT_EQ(mission.kill_all(), 2);
     const double complete = appears("Mission Complete");
-    mission.run_for(5.0);
+    mission.step(5.0);
     EXPECT_EQ(mission.announcement(), "Mission Complete") << "stays until the next scene loads";
     EXPECT_EQ(mission.scenes().active_index(), 1);
     EXPECT_TRUE(mission.run_until([&] { return mission.scenes().active_index() == 2; }, 2.0));
@@ -139,10 +140,10 @@ TEST_P(WaveDelay, NextWaveIsPlacedAndAnnouncedAfterTheDesignedWaits) {
     plan.levelWaveDelay = GetParam().levelWaveDelay;
     Mission mission(plan);
     mission.start();
-    mission.run_for(4.0);
+    mission.step(4.0);
     ASSERT_EQ(mission.kill_all(), 2);
     const double ended = mission.now();
-    mission.step();  // the zombies' death processing; the wave ends
+    mission.frame();  // the zombies' death processing; the wave ends
     ASSERT_TRUE(mission.run_until([&] { return !mission.living_zombies().empty(); }));
     EXPECT_NEAR(mission.now() - ended, GetParam().placed_after, kTolerance);
     ASSERT_TRUE(mission.run_until([&] { return mission.announcement() == "Wave 2 of 7"; }) ||
@@ -158,12 +159,12 @@ TEST(MissionFlow, FireButtonIsOffForTheFirstSecondAfterAWaveEnds) {
     mission.start();
     auto* fire = mission.world().find("Fire-Button")->get<rg::TouchButton>();
     EXPECT_FALSE(fire->enabled()) << "the level start pauses fire too";
-    mission.run_for(3.0);
+    mission.step(3.0);
     EXPECT_TRUE(fire->enabled());
 
     mission.kill_all();
     const double ended = mission.now();
-    mission.step();
+    mission.frame();
     EXPECT_FALSE(fire->enabled());
     ASSERT_TRUE(mission.run_until([&] { return fire->enabled(); }, 3.0));
     EXPECT_NEAR(mission.now() - ended, 1.0, kTolerance);
@@ -184,7 +185,7 @@ TEST_P(StoredCheckpointOutsideTheWaves, StartsAtWaveOneWithOneWarning) {
     const std::string warning = "Stored checkpoint " + std::to_string(GetParam().stored) +
                                 " (\"checkpoint1\") is outside this mission's waves 1 to 7; starting at wave 1";
     EXPECT_EQ(mission.engine.log().count(warning), 1u);
-    mission.run_for(5.0);
+    mission.step(5.0);
     EXPECT_EQ(mission.announcement(), "");
     EXPECT_FALSE(mission.engine.prefs().has_key("CompletedLevel_1"));
 }
@@ -226,22 +227,22 @@ TEST(MissionFlow, SceneAnimationCanRunTheProgressRoutinesByName) {
     EXPECT_FALSE(upgrade_text.active_self()) << "hidden when the level starts";
 
     director->start_routine("MoveProgressSlider");
-    mission.run_for(0.5);
+    mission.step(0.5);
     EXPECT_FLOAT_EQ(slider->value(), 35.0f) << "raised by 5 until at least 33.3 above the start";
 
     director->start_routine("ActivateNewGun");
     EXPECT_TRUE(upgrade_text.active_self());
-    mission.run_for(0.6);
+    mission.step(0.6);
     EXPECT_FLOAT_EQ(slider->value(), 0.0f);
     EXPECT_FLOAT_EQ(director->waveProgress, 0.0f);
-    mission.run_for(0.5);  // no upgrade sound: it hides the text straight after the fill starts
+    mission.step(0.5);  // no upgrade sound: it hides the text straight after the fill starts
     EXPECT_FALSE(upgrade_text.active_self());
 
     upgrade_text.set_active(true);
     director->start_routine("DisableUpgradeText", 1.0f);
-    mission.run_for(0.9);
+    mission.step(0.9);
     EXPECT_TRUE(upgrade_text.active_self());
-    mission.run_for(0.2);
+    mission.step(0.2);
     EXPECT_FALSE(upgrade_text.active_self());
 }
 

@@ -9,13 +9,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
 #include "engine/log/log.hpp"
-#include "engine/prefs/prefs.hpp"
-#include "engine/reflect/type_registry.hpp"
-#include "engine/object/world.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/render_data/mesh_renderer.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
@@ -23,29 +19,20 @@
 #include "engine/view/camera.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/president_controller.hpp"
-#include "game/register_game_types.hpp"
+#include "support/game_fixture.hpp"
 
 namespace game::test {
 namespace {
 
-/// The shipped proving ground, played from the game's own content and build list.
-struct ProvingGround : ::testing::Test {
-    rg::Engine engine;
-    ProvingGround() {
-        rg::install_engine_services(engine, {.content_root = RG_TEST_CONTENT_DIR});
-        register_game_types(engine.types());
-        engine.system<rg::SceneManager>()->load(1);
-    }
+/// The shipped proving ground, played from the game's own content and build list, at the
+/// game's headless frame rate.
+struct ProvingGround : GameFixture {
+    ProvingGround() : GameFixture({.frame_seconds = 1.0 / 60.0}) { scenes().load(1); }
     std::size_t count(const std::string& line) const { return engine.log().count(line); }
     /// Runs frames until the log holds `line` (at most `limit` frames); true if it came.
     bool run_until_logged(const std::string& line, int limit) {
-        for (int frame = 0; frame < limit && count(line) == 0; ++frame) engine.run_frames(1);
+        for (int frame = 0; frame < limit && count(line) == 0; ++frame) step_frames(1);
         return count(line) > 0;
-    }
-    std::string log_text() const {
-        std::string all;
-        for (const std::string& line : engine.log().texts()) all += line + "\n";
-        return all;
     }
 };
 
@@ -78,15 +65,15 @@ Sighting sight(rg::Engine& engine, const rg::GameObject& figure) {
 }
 
 TEST_F(ProvingGround, IsBuildIndexOneAndStartsAtWaveOneOfFive) {
-    engine.run_frames(2);
-    ASSERT_EQ(engine.system<rg::SceneManager>()->active_name(), "Proving Ground") << log_text();
-    EXPECT_EQ(engine.system<rg::SceneManager>()->active_index(), 1);
+    step_frames(2);
+    ASSERT_EQ(scenes().active_name(), "Proving Ground") << log_text();
+    EXPECT_EQ(scenes().active_index(), 1);
     EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
     EXPECT_EQ(engine.log().count(rg::LogLevel::error), 0u) << log_text();
 }
 
 TEST_F(ProvingGround, DrillsEndByThemselvesAndABreachRestartsAtTheCheckpoint) {
-    engine.run_frames(45 * 60);  // 45 s of game time at the game's headless frame rate
+    step_frames(45 * 60);  // 45 s of game time at the game's headless frame rate
     EXPECT_EQ(count("Ride halted at waypoint 1"), 1u) << log_text();
     EXPECT_GE(count("Announcement: Wave 2 of 5"), 1u) << log_text();
     EXPECT_GE(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
@@ -100,7 +87,7 @@ TEST_F(ProvingGround, DrillsEndByThemselvesAndABreachRestartsAtTheCheckpoint) {
 
 TEST_F(ProvingGround, TheWestLaneRunnerBreaksTheGlassOnHisWay) {
     engine.prefs().set_int("checkpoint1", 3);
-    engine.run_frames(2);
+    step_frames(2);
     rg::GameObject* barrier = engine.world().find("West Lane Glass");
     ASSERT_NE(barrier, nullptr) << log_text();
     rg::Ref<rg::BreakableGlass> glass = barrier->transform().find("Pane")->game_object().get<rg::BreakableGlass>();
@@ -108,14 +95,14 @@ TEST_F(ProvingGround, TheWestLaneRunnerBreaksTheGlassOnHisWay) {
     EXPECT_EQ(glass->state(), rg::GlassState::intact);
     // Within the wave's first 12 s, before any breach can restart the level.
     for (int frame = 0; frame < 12 * 60 && glass && glass->state() != rg::GlassState::shattered; ++frame)
-        engine.run_frames(1);
+        step_frames(1);
     ASSERT_TRUE(glass) << "the level restarted before the glass broke\n" << log_text();
     EXPECT_EQ(glass->state(), rg::GlassState::shattered);
 }
 
 TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock) {
     engine.prefs().set_int("checkpoint1", 5);
-    engine.run_frames(2);
+    step_frames(2);
     // The dock zombie (the final wave's Runner 1, on the loading dock) is watched throughout.
     rg::Ref<ZombieAIv2> dock_zombie;
     if (rg::GameObject* wave = engine.world().find("ActiveWave"))
@@ -137,7 +124,7 @@ TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock)
         attacks_at_breach = attacks_at_breach || (came_down && dock_zombie->attacking && glm::length(off) < 1.0f);
     };
     for (int frame = 2; frame < 20 * 60; ++frame) {
-        engine.run_frames(1);
+        step_frames(1);
         watch();
     }
     EXPECT_EQ(count("Announcement: Final Wave"), 1u) << log_text();
@@ -151,7 +138,7 @@ TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock)
     // run starts at the final wave) and attacks from his breach point. The east runner has the
     // shorter way: his countdown runs out first and restarts the level.
     for (int frame = 0; frame < 12 * 60; ++frame) {
-        engine.run_frames(1);
+        step_frames(1);
         watch();
     }
     EXPECT_TRUE(came_down);
@@ -162,7 +149,7 @@ TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock)
 }
 
 TEST_F(ProvingGround, ThePresidentAndHisAideAreInPlainViewAsTheRideBeginsWithoutFillingIt) {
-    engine.run_frames(2);
+    step_frames(2);
     for (const char* stop : {"the start", "waypoint 1"}) {
         if (std::string(stop) == "waypoint 1") {
             ASSERT_TRUE(run_until_logged("Ride halted at waypoint 1", 20 * 60)) << log_text();
@@ -182,7 +169,7 @@ TEST_F(ProvingGround, ThePresidentAndHisAideAreInPlainViewAsTheRideBeginsWithout
 
 TEST_F(ProvingGround, AirForceOneIsAnAircraftAndThePlayerSeesThePresidentBoardIt) {
     engine.prefs().set_int("checkpoint1", 5);
-    engine.run_frames(2);
+    step_frames(2);
     rg::GameObject* aircraft = engine.world().find_with_tag("AF1");
     ASSERT_NE(aircraft, nullptr);
     // Its parts' extent in metres in its own frame (Z nose to tail, X wingtip to wingtip, Y up),
@@ -221,7 +208,7 @@ TEST_F(ProvingGround, AirForceOneIsAnAircraftAndThePlayerSeesThePresidentBoardIt
     rg::Ref<PresidentController> president = engine.world().find("President")->get<PresidentController>();
     bool seen_at_the_aircraft = false;
     for (int frame = 0; frame < 20 * 60 && president && !president->inPlane; ++frame) {
-        engine.run_frames(1);
+        step_frames(1);
         glm::vec3 at = president->transform().position();
         glm::vec3 boarding = president->waypoint->transform().position();
         if (glm::distance(at, boarding) < 8.0f && sight(engine, president->game_object()).on_screen)

@@ -42,7 +42,7 @@ std::map<int, WaveRecord> play_waves(Mission& mission, int waves) {
     std::map<int, WaveRecord> record;
     auto& director = *EnemyWaveManager::GetStaticGameWaveManager(mission.engine);
     while (director.storyWaveIndex <= waves && mission.now() < 120.0) {
-        mission.step();
+        mission.frame();
         for (rg::GameObject* z : fresh_spawns(mission)) {
             WaveRecord& r = record[director.storyWaveIndex];
             ++r.size;
@@ -79,7 +79,7 @@ TEST(Survival, TwoInFiveZombiesGoForACivilianTheRestForThePlayer) {
     mission.start();
     int civilians = 0, player = 0, other = 0;
     while (civilians + player + other < 400 && mission.now() < 300.0) {
-        mission.step();
+        mission.frame();
         for (rg::GameObject* z : fresh_spawns(mission)) {
             auto* ai = z->get<ZombieAIv2>();
             EXPECT_EQ(ai->attackWaypoint, ZombieAIv2::enumAttackWaypoints::custom);
@@ -98,7 +98,7 @@ TEST(Survival, TwoInFiveZombiesGoForACivilianTheRestForThePlayer) {
 TEST(Survival, WithoutCiviliansEveryZombieGoesForThePlayer) {
     Mission mission(survival(0.02f, 0));
     mission.start();
-    mission.run_for(0.5);
+    mission.step(0.5);
     auto zombies = fresh_spawns(mission);
     ASSERT_FALSE(zombies.empty());
     for (rg::GameObject* z : zombies) {
@@ -119,7 +119,7 @@ TEST(Survival, AWaveKilledWhileSpawningEndsOnlyAfterItsLastSpawn) {
             if (++seen == 3) third_spawn = mission.now();
             z->get<ZombieAIv2>()->Kill();
         }
-        mission.step();
+        mission.frame();
     }
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(director.storyWaveIndex, 2);
@@ -141,7 +141,7 @@ TEST(Survival, AWaveEndingBeforeItsAnnouncementIsHiddenLeavesTheNextOneItsFullTi
     mission.start();
     // Wave 1 ends 3 s after "Wave 1" appeared, while that announcement's hider still waits.
     auto step_killing = [&] {
-        mission.step();
+        mission.frame();
         for (rg::GameObject* z : fresh_spawns(mission)) z->get<ZombieAIv2>()->Kill();
     };
     while (mission.announcement() != "Wave 2" && mission.now() < 10.0) step_killing();

@@ -43,11 +43,11 @@ TEST_F(Triggers, ShowAtWaypointHidesItsObjectsUntilTheRideReachesItsWaypoint) {
           {"components", json::array({{{"type", "ShowAtWaypoint"}, {"waypointIndex", 2}, {"objects", json::array({{{"object", "Sign"}}, nullptr})}}})}}});
     Mission mission(plan);
     mission.start();
-    mission.step();
+    mission.frame();
     EXPECT_EQ(mission.world().find("Sign"), nullptr);
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
     ASSERT_TRUE(mission.run_until([&] { return follower->current_waypoint() == 2; }));
-    mission.step();
+    mission.frame();
     EXPECT_NE(mission.world().find("Sign"), nullptr);
 }
 
@@ -60,15 +60,15 @@ TEST_F(Triggers, ShowWhenKilledReleasesItsChildrenOnceEveryWatchedObjectIsGone) 
     Mission mission(plan);
     mission.start();
     EXPECT_TRUE(held(mission, "Gate"));
-    mission.run_for(0.1);
+    mission.step(0.1);
     EXPECT_TRUE(held(mission, "Open Gate"));
-    mission.run_for(0.2);
+    mission.step(0.2);
     EXPECT_TRUE(released(mission, "Open Gate")) << "an empty list releases at the first check";
 
-    mission.run_for(1.0);
+    mission.step(1.0);
     EXPECT_TRUE(held(mission, "Gate"));
     mission.world().find("Watched")->set_active(false);
-    mission.run_for(0.3);
+    mission.step(0.3);
     EXPECT_TRUE(released(mission, "Gate"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(Triggers, AppearIfttWithoutItsEnemyLogsOnceAndKeepsItsChildrenHidden) {
     plan.extra_objects = json::array({trigger("Ambush", {{"type", "AppearIFTT"}, {"trackingMode", "enemeyKilled"}})});
     Mission mission(plan);
     mission.start();
-    mission.run_for(2.0);
+    mission.step(2.0);
     EXPECT_EQ(mission.engine.log().count("child not set on AppearIFTT"), 1u);
     EXPECT_TRUE(held(mission, "Ambush"));
 }
@@ -89,10 +89,10 @@ TEST_F(Triggers, AppearIfttShowsItsChildrenWhenTheWatchedZombieDies) {
          trigger("Ambush", {{"type", "AppearIFTT"}, {"trackingMode", "enemeyKilled"}, {"child", {{"object", "Scout"}}}})});
     Mission mission(plan);
     mission.start();
-    mission.run_for(1.0);
+    mission.step(1.0);
     EXPECT_TRUE(held(mission, "Ambush"));
     mission.world().find("Scout")->get<ZombieAIv2>()->Kill();
-    mission.step(2);
+    mission.step_frames(2);
     EXPECT_TRUE(released(mission, "Ambush"));
 }
 
@@ -106,14 +106,14 @@ TEST_F(Triggers, AppearIfttByDistanceAndByTime) {
     Mission mission(plan);
     mission.start();
     auto* player = mission.world().find("Player");
-    mission.run_for(1.4);
+    mission.step(1.4);
     EXPECT_TRUE(held(mission, "Later"));
-    mission.run_for(0.2);
+    mission.step(0.2);
     EXPECT_TRUE(released(mission, "Later"));
 
     EXPECT_TRUE(held(mission, "Near"));
     ASSERT_TRUE(mission.run_until([&] { return player->transform().position().z > 17.1f; }, 5.0));
-    mission.step();
+    mission.frame();
     EXPECT_TRUE(released(mission, "Near"));
 }
 
@@ -130,16 +130,16 @@ TEST_F(Triggers, WhenAllKilledEnableNextPartHoldsTheNextGroupBackAndFiresItsMess
           {"children", json::array({legacy_zombie("First 1")})}}});
     Mission mission(plan);
     mission.start();
-    mission.step();
+    mission.frame();
     auto held_back = mission.world().find("Second Group")->get_all_in_children<ZombieAI>();
     ASSERT_EQ(held_back.size(), 2u);
     for (ZombieAI* z : held_back) EXPECT_FALSE(z->enabled());
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
-    mission.run_for(0.5);
+    mission.step(0.5);
     EXPECT_FALSE(follower->is_paused());
 
     mission.world().destroy(*mission.world().find("First Group/First 1"));
-    mission.step(2);
+    mission.step_frames(2);
     for (ZombieAI* z : held_back) EXPECT_TRUE(z->enabled());
     EXPECT_TRUE(follower->is_paused()) << "the trigger message reached the player's path follower";
 }
@@ -152,7 +152,7 @@ TEST_F(Triggers, WaveHealthMultiplierStrengthensOnlyTheOlderZombies) {
           {"components", json::array({{{"type", "WaveHealthMultiplier"}, {"healthAdjustment", 50}, {"speedAdjustment", 1.5}}})}}});
     Mission mission(plan);
     mission.start();
-    mission.step();
+    mission.frame();
     auto* old = mission.world().find("Old")->get<ZombieAI>();
     EXPECT_FLOAT_EQ(old->extraHeath, 50.0f);
     EXPECT_FLOAT_EQ(old->speed, 3.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs/prefs.hpp"
 #include "engine/services/path_follower.hpp"
 #include "game/waves/enemy_wave.hpp"
 #include "game/waves/kill_all_at_waypoint.hpp"
@@ -25,12 +26,12 @@ TEST(EnemyWave, DelayedEnemiesAreNotCountedAndGoWithTheWave) {
     ASSERT_EQ(mission.living_zombies().size(), 5u) << "the delayed pair is held back";
     EXPECT_EQ(current_wave(mission)->get<EnemyWave>()->enemeySpawnCount, 5);
 
-    mission.run_for(6.0);
+    mission.step(6.0);
     ASSERT_EQ(mission.living_zombies().size(), 7u) << "the delayed pair appears after 5 s";
     auto zombies = mission.world().find("ActiveWave/Wave1")->get_all_in_children<ZombieAIv2>();
     for (ZombieAIv2* ai : zombies)
         if (ai->game_object().name().rfind("Zombie", 0) == 0) ai->Kill();
-    mission.step();
+    mission.frame();
     EXPECT_EQ(current_wave(mission), nullptr) << "five kills end the wave; the late pair is destroyed with it";
     EXPECT_TRUE(mission.run_until([&] { return mission.announcement() == "Wave 2 of 7"; }));
 }
@@ -43,7 +44,7 @@ TEST(EnemyWave, AKillOutsideAnyWaveCountsAgainstTheCurrentWave) {
     auto* wave = current_wave(mission)->get<EnemyWave>();
     ASSERT_EQ(wave->enemeySpawnCount, 2);
     mission.world().find("Stray")->get<ZombieAIv2>()->Kill();
-    mission.step();  // the zombie's death processing reports the kill
+    mission.frame();  // the zombie's death processing reports the kill
     EXPECT_EQ(wave->enemeySpawnCount, 1);
 }
 
@@ -54,12 +55,12 @@ TEST(EnemyWave, AKillBetweenTwoWavesCountsAgainstNothing) {
     mission.start();
     auto zombies = current_wave(mission)->get_all_in_children<ZombieAIv2>();
     for (ZombieAIv2* ai : zombies) ai->Kill();
-    mission.step();
+    mission.frame();
     ASSERT_EQ(current_wave(mission), nullptr);
     mission.world().find("Stray")->get<ZombieAIv2>()->Kill();
 
     ASSERT_TRUE(mission.run_until([&] { return current_wave(mission) != nullptr; }));
-    mission.step();  // the new wave's first frame
+    mission.frame();  // the new wave's first frame
     EXPECT_EQ(current_wave(mission)->get<EnemyWave>()->enemeySpawnCount, 2);
 }
 
@@ -86,7 +87,7 @@ TEST(EnemyWave, AWaveWithoutActiveEnemiesWaitsForever) {
     plan.waves[0].zombies = 0;
     Mission mission(plan);
     mission.start();
-    mission.run_for(20.0);
+    mission.step(20.0);
     EXPECT_NE(current_wave(mission), nullptr);
     EXPECT_EQ(mission.time_shown("Wave 2 of 7"), -1.0);
 }
@@ -96,7 +97,7 @@ TEST(WaveRide, TheWaveHaltsThePlayerAtItsStopWaypoint) {
     plan.waves[0].stopAtWaypoint = 3;
     Mission mission(plan);
     mission.start();
-    mission.run_for(5.0);
+    mission.step(5.0);
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
     EXPECT_EQ(follower->current_waypoint(), 3);
     EXPECT_TRUE(follower->is_paused());
@@ -116,7 +117,7 @@ TEST(KillAllAtWaypoint, AllWatchedEnemiesAlreadyDeadResumesTheRideOnTheNextFrame
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
     ASSERT_TRUE(mission.run_until([&] { return follower->current_waypoint() == 2; }));
     EXPECT_TRUE(follower->is_paused()) << "halted in the frame the waypoint was reached";
-    mission.step();
+    mission.frame();
     EXPECT_FALSE(follower->is_paused());
     EXPECT_FALSE(mission.world().find("Hold")->get<KillAllAtWaypoint>()->enabled());
 }
@@ -133,11 +134,11 @@ TEST(KillAllAtWaypoint, HoldsTheRideWhileAWatchedZombieLives) {
     mission.start();
     auto* follower = mission.world().find("Player")->get<rg::PathFollower>();
     ASSERT_TRUE(mission.run_until([&] { return follower->current_waypoint() == 2; }));
-    mission.run_for(2.0);
+    mission.step(2.0);
     EXPECT_TRUE(follower->is_paused());
     EXPECT_EQ(follower->current_waypoint(), 2);
     mission.world().find("Guard")->get<ZombieAIv2>()->Kill();
-    mission.step(2);
+    mission.step_frames(2);
     EXPECT_FALSE(follower->is_paused());
 }
 

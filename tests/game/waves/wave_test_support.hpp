@@ -1,67 +1,27 @@
 #pragma once
-// A mission played frame by frame: a scratch copy of the game's content with a build list of
-// its own (0 menu, 1 the scene under test, 2 a next scene), the engine's standard set-up, the
-// game's types, and helpers to read the announcement, kill the zombies and step game time.
+// A mission played frame by frame on the game harness: a scratch copy of the game's content
+// with a build list of its own (0 menu, 1 the scene under test, 2 a next scene), frames of one
+// fixed step (1/50 s), and helpers to read the announcement, kill the zombies and step game
+// time. Look-ups see active objects only.
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
 #include "engine/log/log.hpp"
-#include "engine/object/game_object.hpp"
-#include "engine/object/world.hpp"
-#include "engine/prefs/prefs.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "engine/time/time.hpp"
 #include "engine/ui/text.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
-#include "game/register_game_types.hpp"
+#include "support/game_fixture.hpp"
 
 namespace game::test {
 
 using json = nlohmann::json;
 
 inline constexpr double kFrame = 0.02;
-
-/// A temporary copy of content/ that a test may add files to.
-class ScratchContent {
-public:
-    ScratchContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rg_waves_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        outer_ = pattern;
-        root_ = outer_ / "content";
-        std::filesystem::copy(RG_TEST_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
-        write("scenes/build.json", R"({"scenes": ["scenes/menu", "scenes/under_test", "scenes/next"]})");
-        write("scenes/next.json", R"({"scene": "Next", "objects": [{"name": "NextMarker"}]})");
-    }
-    ~ScratchContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(outer_, ignored);
-    }
-    ScratchContent(const ScratchContent&) = delete;
-    ScratchContent& operator=(const ScratchContent&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    void write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-
-private:
-    std::filesystem::path outer_;
-    std::filesystem::path root_;
-};
 
 /// An idle zombie: it has no navigation mesh to walk on, so it waits to be killed.
 inline json zombie(const std::string& name = "Zombie", glm::vec3 at = {0, 0, 0}) {
@@ -168,44 +128,30 @@ inline std::string mission_scene(const MissionPlan& plan) {
     return json{{"scene", "Under Test"}, {"objects", objects}}.dump(1);
 }
 
-/// Engine, content and the scene at build index 1, loaded and run for one frame.
-class Mission {
+/// The game harness with the mission scene of `plan` at build index 1; start() loads it.
+class Mission : public GameHarness {
 public:
-    explicit Mission(const MissionPlan& plan = {}) {
-        content.write("scenes/under_test.json", mission_scene(plan));
-        content.write("Enemies/TestZombie.json", json{{"template", "TestZombie"}, {"root", zombie("TestZombie")}}.dump());
-        rg::install_engine_services(engine, {.content_root = content.root()});
-        register_game_types(engine.types());
+    explicit Mission(const MissionPlan& plan = {})
+        : GameHarness({.frame_seconds = kFrame,
+                       .content = ContentSource::scratch,
+                       .build_list = {"scenes/menu", "scenes/under_test", "scenes/next"}}) {
+        write_content("scenes/next.json", R"({"scene": "Next", "objects": [{"name": "NextMarker"}]})");
+        write_content("scenes/under_test.json", mission_scene(plan));
+        write_content("Enemies/TestZombie.json", json{{"template", "TestZombie"}, {"root", zombie("TestZombie")}}.dump());
     }
-    /// Stores prefs first, if a test wants them, then call start().
+    /// Stores prefs first, if a test wants them, then call start(): loads the scene under
+    /// test and runs its first frame.
     void start() {
-        scenes().load(1);
-        step();
+        load_scene(1);
         EXPECT_EQ(scenes().active_index(), 1) << "the scene under test was refused:\n" << log_text();
     }
-    std::string log_text() const {
-        std::string all;
-        for (const std::string& line : engine.log().texts()) all += line + "\n";
-        return all;
-    }
 
-    rg::SceneManager& scenes() const { return *engine.system<rg::SceneManager>(); }
-    rg::World& world() const { return engine.world(); }
-    double now() const { return engine.time().time(); }
-
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.run_frame(kFrame);
-            note_text();
-        }
-    }
-    void run_for(double seconds) { step(static_cast<int>(seconds / kFrame + 0.5)); }
     /// Steps until `done` holds (checked after each frame); false if `limit` seconds pass first.
     template <class Pred>
     bool run_until(Pred done, double limit = 30.0) {
         const double end = now() + limit;
         while (now() < end) {
-            step();
+            frame();
             if (done()) return true;
         }
         return false;
@@ -248,8 +194,8 @@ public:
         return -1.0;
     }
 
-    ScratchContent content;
-    rg::Engine engine;
+protected:
+    void after_frame() override { note_text(); }
 
 private:
     void note_text() {
