@@ -22,6 +22,7 @@
 /// Main thread only, like the rest of the object model. Class-wide: the channels outlive scene
 /// loads, so a subscription made by a behaviour of the old scene ends with that behaviour.
 
+#include <cassert>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     /// rules above). `subscriber` must be attached to an object; `handler` must not be empty.
     template <class Event>
     void subscribe(rg::Component& subscriber, Handler<Event> handler) {
+        assert(subscriber.attached() && "subscribe with a component on an object");
+        assert(handler && "subscribe with a handler");
         Channel<Event>& c = channel<Event>();
         if (c.delivering == 0) c.prune();
         c.entries.push_back(Entry<Event>{rg::Ref<rg::Component>(&subscriber), std::move(handler)});
