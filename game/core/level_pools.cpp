@@ -42,7 +42,8 @@ void LevelPools::Fill(std::vector<rg::Ref<rg::GameObject>>& pool, const rg::Game
 
 void LevelPools::BuildBullets(const rg::GameObject& bulletTemplate) {
     rg::World& world = manager_.engine().world();
-    for (auto* pool : {&manager_.objectPool_Bullets, &manager_.objectPool_BulletFX, &manager_.objectPool_BulletGlassFX}) {
+    for (auto* pool :
+         {&manager_.objectPool_Bullets, &manager_.objectPool_BulletFX, &manager_.objectPool_BulletGlassFX}) {
         for (auto& object : *pool)
             if (object) world.destroy(*object);
         pool->clear();

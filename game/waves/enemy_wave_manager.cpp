@@ -59,6 +59,8 @@ void EnemyWaveManager::SetWaveIndex(rg::Engine& engine, int waveIndex) {
 
 void EnemyWaveManager::BecomeStaticInstance() {
     engine().shared<EnemyWaveManager>().instance_ = this;
+    if (hearsKills_) return;
+    hearsKills_ = true;
     engine().shared<LevelEvents>().subscribe<EnemyKilled>(*this,
                                                           [this](const EnemyKilled& kill) { OnEnemyKilled(kill); });
 }

@@ -50,7 +50,8 @@ public:
     /// tests and tools that start a level part-way.
     static void SetWaveIndex(rg::Engine& engine, int waveIndex);
     /// Becomes the single instance and starts counting the kills reported to the director
-    /// (EnemyKilled level events while no wave is active). The creation step does this first.
+    /// (EnemyKilled level events while no wave is active), once however often it is called.
+    /// The creation step does this first.
     void BecomeStaticInstance();
 
     // --- set in the level editor ---
@@ -169,6 +170,8 @@ private:
     /// Announcements shown so far in this scene (story waves, survival waves, "Mission
     /// Complete"); each hider keeps the number of its own.
     int announcementsShown = 0;
+    /// Subscribed to EnemyKilled (see BecomeStaticInstance).
+    bool hearsKills_ = false;
 };
 
 }  // namespace game

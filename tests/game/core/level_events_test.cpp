@@ -92,14 +92,18 @@ TEST_P(SubscriberGoneBeforeDelivery, IsNotCalledAndTheOthersStillAre) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, SubscriberGoneBeforeDelivery,
     ::testing::Values(
-        GoneCase{"its behaviour destroyed", [](LevelEventsTest& t, Listener& m, rg::GameObject&) { t.engine.world().destroy(m); }},
+        GoneCase{"its behaviour destroyed",
+                 [](LevelEventsTest& level, Listener& m, rg::GameObject&) { level.engine.world().destroy(m); }},
         GoneCase{"its object destroyed",
-                 [](LevelEventsTest& t, Listener& m, rg::GameObject&) { t.engine.world().destroy(m.game_object()); }},
-        GoneCase{"its parent destroyed", [](LevelEventsTest& t, Listener&, rg::GameObject& p) { t.engine.world().destroy(p); }},
+                 [](LevelEventsTest& level, Listener& m, rg::GameObject&) {
+                     level.engine.world().destroy(m.game_object());
+                 }},
+        GoneCase{"its parent destroyed",
+                 [](LevelEventsTest& level, Listener&, rg::GameObject& p) { level.engine.world().destroy(p); }},
         GoneCase{"destroyed a frame ago",
-                 [](LevelEventsTest& t, Listener& m, rg::GameObject&) {
-                     t.engine.world().destroy(m.game_object());
-                     t.end_frame();
+                 [](LevelEventsTest& level, Listener& m, rg::GameObject&) {
+                     level.engine.world().destroy(m.game_object());
+                     level.end_frame();
                  }}),
     [](const auto& p) {
         std::string name = p.param.name;
