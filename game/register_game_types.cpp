@@ -1,5 +1,6 @@
 // Registers every game behaviour type with the engine's type registry. Each subsystem folder
-// contributes one register function; this file calls them in layer order.
+// contributes one register function; this file calls them in the order of the folder stack
+// (tools/check_game_stack.sh), lowest first, so a type's base is registered before it.
 
 #include "game/register_game_types.hpp"
 
@@ -11,8 +12,8 @@ namespace game {
 
 void register_game_types(rg::TypeRegistry& types) {
     register_core_types(types);
-    register_waves_types(types);
     register_enemies_types(types);
+    register_waves_types(types);
 }
 
 }  // namespace game

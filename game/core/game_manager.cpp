@@ -11,34 +11,13 @@
 #include "engine/services/path_follower.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/touch_controls.hpp"
-#include "engine/view/device.hpp"
-#include "engine/view/offscreen_indicator.hpp"
+#include "game/core/ammo_source.hpp"
+#include "game/core/level_event_types.hpp"
+#include "game/core/level_events.hpp"
 #include "game/core/pref_keys.hpp"
-#include "game/core/weapon_carousel.hpp"
-#include "game/waves/enemy_wave_manager.hpp"
+#include "game/core/score_controller.hpp"
 
 namespace game {
-
-namespace {
-
-/// The first component on `object` whose registered type name is `type_name`.
-rg::Component* component_named(const rg::GameObject& object, std::string_view type_name) {
-    for (std::size_t i = 0; i < object.component_count(); ++i) {
-        rg::Component& c = object.component(i);
-        if (!c.destroy_pending() && c.type_name() == type_name) return &c;
-    }
-    return nullptr;
-}
-
-/// Every object of the subtree with `tag`, inactive ones included, in hierarchy order.
-void collect_tagged(rg::GameObject& object, std::string_view tag, std::vector<rg::GameObject*>& out) {
-    if (object.destroy_pending()) return;
-    if (object.compare_tag(tag)) out.push_back(&object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) collect_tagged(object.child(i), tag, out);
-}
-
-}  // namespace
 
 GameManager* GameManager::GetStaticGameManager(rg::Engine& engine) {
     return engine.shared<GameManager>().instance.get();
@@ -55,13 +34,17 @@ void GameManager::awake() {
     shared.instance = this;
 
     poolHolder = &engine().world().create("#Pooled Objects");
-    build_blood_pools();
+    pools_.BuildBlood();
 
-    if (auto* touch = rg::TouchControls::find(engine().world())) GunUIElements = &touch->game_object();
-    scoreUI = engine().world().find("Score Text");
+    hud_.FindAtCreation();
 
     if (loadingUI) loadingUI->set_active(false);
     shared.reloading = false;
+
+    // Every kill of this level pays its points; the manager is made first in a level scene,
+    // so the points come before the wave hears of the kill.
+    engine().shared<LevelEvents>().subscribe<EnemyKilled>(
+        *this, [this](const EnemyKilled& kill) { PayKillPoints(engine(), kill.wasHeadshot); });
 
     rg::Prefs& prefs = engine().prefs();
     if (!prefs.has_key(pref_keys::ShownHelp)) {
@@ -79,29 +62,16 @@ void GameManager::start() {
     auto& shared = engine().shared<GameManager>();
     shared.reloading = false;
 
-    GUI = engine().world().find("#GUI");
-    if (GUI) {
-        // The HUD behaviour comes with the interface folder; it is known here by its type name.
-        GUIManager = dynamic_cast<rg::Behaviour*>(component_named(*GUI, "GUIManager"));
-        shared.offscreenIndicatorManager = GUI->get<rg::OffscreenIndicator>();
-    }
+    hud_.FindAtLevelStart();
     lastPoint = -1;
 
     weaponSelector = nullptr;
     if (rg::GameObject* player = engine().world().find_with_tag("Player"))
-        if (auto* found = player->get_in_children<WeaponCarousel>()) weaponSelector = dynamic_cast<rg::Component*>(found);
+        weaponSelector = ContractRef<WeaponCarousel>::in_children(*player);
 
     LoadNextGunSprite();
-    set_mobile_only_objects();
+    hud_.SetMobileOnlyObjects();
     // `svc`: shader warm-up has no counterpart in the renderer yet, so there is nothing to do.
-}
-
-void GameManager::set_mobile_only_objects() {
-    const bool on_device = !engine().shared<rg::Device>().in_editor;
-    std::vector<rg::GameObject*> tagged;
-    rg::World& world = engine().world();
-    for (std::size_t i = 0; i < world.root_count(); ++i) collect_tagged(world.root(i), "MobileOnly", tagged);
-    for (rg::GameObject* object : tagged) object->set_active(on_device);
 }
 
 void GameManager::on_destroy() {
@@ -112,23 +82,24 @@ void GameManager::on_destroy() {
 // --- each frame ---
 
 void GameManager::update() {
-    if (WeaponSystem* gun = activeGun.get(); gun && ammoStatusText)
-        ammoStatusText->text = std::to_string(gun->GetRoundsInClip()) + "/" + std::to_string(gun->GetTotalRounds());
+    hud_.ShowAmmo();
 
     if (rg::PathFollower* follower = sm.get()) {
         const int current = follower->current_waypoint();
         if (current != lastPoint) {
-            // Handlers may subscribe more handlers; index so the list may grow meanwhile.
-            for (std::size_t i = 0; i < changeEventHandler.size(); ++i) {
-                ChangingHandler handler = changeEventHandler[i];
-                if (handler) handler(nullptr, current);
-            }
+            engine().shared<LevelEvents>().publish(WaypointReached{current});
             lastPoint = current;
         }
     }
 }
 
-void GameManager::SubscribeToWayPointChange(ChangingHandler handler) { changeEventHandler.push_back(std::move(handler)); }
+void GameManager::SubscribeToWayPointChange(ChangingHandler handler) {
+    const std::size_t index = changeEventHandler.size();
+    changeEventHandler.push_back(std::move(handler));
+    engine().shared<LevelEvents>().subscribe<WaypointReached>(*this, [this, index](const WaypointReached& reached) {
+        if (const ChangingHandler& h = changeEventHandler[index]) h(nullptr, reached.index);
+    });
+}
 
 // --- notices and restart ---
 
@@ -152,11 +123,11 @@ void GameManager::ReloadLevel() {
     if (shared.reloading) return;
     shared.reloading = true;
     start_routine("ReloadRoutine", ReloadRoutine());
+    engine().shared<LevelEvents>().publish(LevelReloadStarting{});
 }
 
 rg::Routine GameManager::ReloadRoutine() {
-    if (scoreUI) scoreUI->set_active(false);
-    if (GunUIElements) GunUIElements->set_active(false);
+    hud_.HideForRestart();
 
     if (rg::GameObject* fade = engine().world().find_with_tag("Fade Sequence")) {
         if (auto* animator = fade->get<rg::Animator>()) animator->set_enabled(true);
@@ -172,17 +143,11 @@ void GameManager::PlayHeadshotUIFX() {}
 
 // --- weapons ---
 
-WeaponCarousel* GameManager::carousel() const { return dynamic_cast<WeaponCarousel*>(weaponSelector.get()); }
+WeaponCarousel* GameManager::carousel() const { return weaponSelector.get(); }
 
 void GameManager::PrepNextGunUI() { LoadNextGunSprite(); }
 
-void GameManager::LoadNextGunSprite() {
-    rg::Image* image = NextGunSprite.get();
-    if (!image) return;
-    WeaponCarousel* weapons = carousel();
-    image->sprite = weapons ? weapons->GetNextGunSprite() : rg::SpriteRef{};
-    image->set_enabled(image->sprite.set());
-}
+void GameManager::LoadNextGunSprite() { hud_.ShowNextGunSprite(); }
 
 void GameManager::NextWeapon() {
     if (WeaponCarousel* weapons = carousel()) weapons->NextGun();
@@ -192,34 +157,19 @@ void GameManager::PreviousWeapon() {
     if (WeaponCarousel* weapons = carousel()) weapons->PreviousGun();
 }
 
-void GameManager::SetWeapon(WeaponSystem* weapon) { activeGun = weapon; }
+void GameManager::SetWeapon(AmmoSource* weapon) { activeGun = weapon; }
 
-void GameManager::AwardNextGun() {
-    WeaponCarousel* weapons = carousel();
-    if (!weapons) return;
-    weapons->UnlockNextGun();
-    weapons->SelectBestGun();
-    if (GunUnlockedSprite) GunUnlockedSprite->sprite = weapons->CurrentGunSprite();
-    if (gunUnlocked) gunUnlocked->game_object().set_active(true);
-}
+void GameManager::AwardNextGun() { awards_.AwardNext(); }
 
-void GameManager::AwardNextGunAndPrevious(int gunIndex, bool showUI) {
-    WeaponCarousel* weapons = carousel();
-    if (!weapons) return;
-    weapons->UnlockGunsUntilGun(gunIndex);
-    weapons->SelectBestGun();
-    if (!showUI) return;
-    if (GunUnlockedSprite) GunUnlockedSprite->sprite = weapons->CurrentGunSprite();
-    if (gunUnlocked && engine().shared<EnemyWaveManager>().waveIndex > 0) gunUnlocked->game_object().set_active(true);
-    // The label sits on the notice, which may still be hidden: look there first (inactive
-    // objects included), then anywhere active in the scene.
-    rg::GameObject* label = nullptr;
-    if (gunUnlocked)
-        if (rg::Transform* found = gunUnlocked->transform().find(gunNameLabelName)) label = &found->game_object();
-    if (!label) label = engine().world().find(gunNameLabelName);
-    if (label)
-        if (auto* text = label->get<rg::Text>()) text->text = weapons->GunName();
-}
+void GameManager::AwardNextGunAndPrevious(int gunIndex, bool showUI) { awards_.AwardUntil(gunIndex, showUI); }
+
+// --- pools ---
+
+rg::GameObject* GameManager::GetFreePoolObject(PoolObjectType type) { return pools_.TakeFree(type); }
+
+void GameManager::BuildPoolBullets(const rg::GameObject& bulletTemplate) { pools_.BuildBullets(bulletTemplate); }
+
+std::vector<rg::Ref<rg::GameObject>>* GameManager::pool_of(PoolObjectType type) { return pools_.Of(type); }
 
 // --- type description ---
 

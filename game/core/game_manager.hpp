@@ -1,12 +1,22 @@
 #pragma once
 // GameManager: the level manager, one per level scene on "#GameManager" (tag "GameManager").
 // It ties the level together: the waypoint-change event, the checkpoint notice, the first-run
-// help, the ammunition read-out, the restart with its fade, the weapon awards, and the object
-// pools for bullets, impacts and blood. Enemies and weapons take shared effects from it.
+// help, the ammunition read-out, the restart with its fade, the weapon awards, the kill points,
+// and the object pools for bullets, impacts and blood. Enemies and weapons take shared effects
+// from it.
 //
-// Timing: the single instance, the pools and the help routine are set up in `awake` (before any
-// `start` of the scene); the HUD, the carousel and the "MobileOnly" objects are looked up in
-// `start` (the level start), when every root of the scene is in the world.
+// It is the face the rest of the level sees: its fields and operations keep their names, and
+// the work behind them lives in parts it owns: LevelPools (the pools), HudBinding (the HUD
+// pieces, read-outs and icons) and WeaponAwards (awards through the carousel). The HUD and the
+// carousel are found through the contracts LevelHud and WeaponCarousel, the active weapon
+// through AmmoSource, all declared in core.
+//
+// Level events (level_event_types.hpp) it publishes: WaypointReached, LevelReloadStarting,
+// WeaponAwarded. It subscribes to EnemyKilled to pay the kill points.
+//
+// Timing: the single instance, the pools, the kill points and the help routine are set up in
+// `awake` (before any `start` of the scene); the HUD, the carousel and the "MobileOnly" objects
+// are looked up in `start` (the level start), when every root of the scene is in the world.
 
 #include <functional>
 #include <string>
@@ -16,7 +26,12 @@
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
 #include "engine/reflect/type_registry.hpp"
-#include "game/weapons/weapon_system.hpp"
+#include "game/core/contract_ref.hpp"
+#include "game/core/hud_binding.hpp"
+#include "game/core/level_hud.hpp"
+#include "game/core/level_pools.hpp"
+#include "game/core/weapon_awards.hpp"
+#include "game/core/weapon_carousel.hpp"
 
 namespace rg {
 class AudioSource;
@@ -28,7 +43,7 @@ class Text;
 
 namespace game {
 
-class WeaponCarousel;
+class AmmoSource;
 
 enum class enumGameMode { story = 0, survival = 1 };
 
@@ -103,12 +118,13 @@ public:
     bool AttacksPlayerMission = false;
 
     // --- set by the code ---
-    rg::Ref<WeaponSystem> activeGun;
+    /// The weapon whose rounds the read-out shows (a WeaponSystem, seen through AmmoSource).
+    rg::Ref<AmmoSource> activeGun;
     rg::Ref<rg::GameObject> GUI;
-    /// The HUD behaviour on "#GUI" (found by its registered type name "GUIManager").
-    rg::Ref<rg::Behaviour> GUIManager;
-    /// The component on or beneath "Player" that implements WeaponCarousel; see carousel().
-    rg::Ref<rg::Component> weaponSelector;
+    /// The HUD behaviour on "#GUI" (GUIManager), through the LevelHud contract; empty without one.
+    ContractRef<LevelHud> GUIManager;
+    /// The weapon carousel on or beneath "Player", through WeaponCarousel; see carousel().
+    ContractRef<WeaponCarousel> weaponSelector;
     rg::Ref<rg::GameObject> GunUIElements;
     rg::Ref<rg::GameObject> scoreUI;
     int lastPoint = -1;
@@ -127,14 +143,17 @@ public:
     void update() override;
     void on_destroy() override;
 
-    /// Appends a handler; handlers are called in subscription order and live with the scene.
+    /// Appends a handler to `changeEventHandler`; it hears every WaypointReached level event
+    /// from now on, in subscription order with the event's other subscribers, for as long as
+    /// this manager (the scene) lives.
     void SubscribeToWayPointChange(ChangingHandler handler);
     /// After 0.5 s shows `checkpointGO` and plays `checkpointFX`; hides it 2 s later.
     void ShowCheckpointUI();
     /// Shows `loadingUI` if set; the level is ending from now on.
     void ShowReloadingUI();
-    /// Hides the HUD pieces, plays the fade and reloads the active scene 1.6 s later; ignored
-    /// while `reloading` (a second request, or after the mission is complete).
+    /// Hides the HUD pieces, plays the fade, publishes LevelReloadStarting and reloads the
+    /// active scene 1.6 s later; ignored while `reloading` (a second request, or after the
+    /// mission is complete).
     void ReloadLevel();
     /// No effect: the headshot popup plays its own feedback.
     void PlayHeadshotUIFX();
@@ -143,7 +162,7 @@ public:
     void LoadNextGunSprite();
     void NextWeapon();
     void PreviousWeapon();
-    void SetWeapon(WeaponSystem* weapon);
+    void SetWeapon(AmmoSource* weapon);
     void AwardNextGun();
     void AwardNextGunAndPrevious(int gunIndex, bool showUI);
     /// A free pooled object of the type, handed out active at the place it was parked;
@@ -168,13 +187,9 @@ public:
     static void describe(rg::TypeBuilder<GameManager>& t);
 
 private:
-    void build_blood_pools();
-    /// Appends `count` clones of `prototype` to `pool`: each is created active under the pool
-    /// holder (its creation step runs), given a PooledObject with `lifeSpan` seconds, then
-    /// switched off. Nothing without a prototype or a holder.
-    void fill_pool(std::vector<rg::Ref<rg::GameObject>>& pool, const rg::GameObject* prototype, int count,
-                   float lifeSpan);
-    void set_mobile_only_objects();
+    LevelPools pools_{*this};
+    HudBinding hud_{*this};
+    WeaponAwards awards_{*this};
 };
 
 }  // namespace game

@@ -72,6 +72,16 @@ void HeadshotPointController::describe(rg::TypeBuilder<HeadshotPointController>&
     t.field("popupClip", &HeadshotPointController::popupClip).doc("clip (or Animator state) the popup plays");
 }
 
+void PayKillPoints(rg::Engine& engine, bool headshot) {
+    if (headshot) {
+        HeadshotPointController::ShowHeadshotKillPoints(engine);
+        ScoreController::IncreaseScore(engine, ScoreController::headshotPoints);
+    } else {
+        KillPointController::ShowKillPoints(engine);
+        ScoreController::IncreaseScore(engine, ScoreController::killPoints);
+    }
+}
+
 // --- lives ---
 
 void LifeManager::SetLife(int life) {

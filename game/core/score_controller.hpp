@@ -1,6 +1,7 @@
 #pragma once
-// Score and kill popups. The enemies call these when a zombie dies: first ShowHeadshotKillPoints
-// (headshot) or ShowKillPoints, then IncreaseScore with 150 or 100.
+// Score and kill popups. Each kill pays through PayKillPoints, which the level manager calls for
+// every EnemyKilled level event: first ShowHeadshotKillPoints (headshot) or ShowKillPoints, then
+// IncreaseScore with 150 or 100.
 //
 // The score is class-wide (engine.shared<ScoreController>()), kept across scene loads but reset
 // by every level start of the HUD's ScoreController, so a restart counts from 0 again.
@@ -89,6 +90,10 @@ public:
     void start() override;
     static void describe(rg::TypeBuilder<HeadshotPointController>& t);
 };
+
+/// The points of one kill: ShowHeadshotKillPoints and 150 points when `headshot`, otherwise
+/// ShowKillPoints and 100, then IncreaseScore with them.
+void PayKillPoints(rg::Engine& engine, bool headshot);
 
 /// A lives read-out ("x " + lives). Complete, though no flow of the game uses it.
 class LifeManager : public rg::Behaviour {

@@ -1,8 +1,10 @@
 #pragma once
 // WeaponCarousel: what the level flow asks of the animated-weapon carousel beneath the object
 // tagged "Player" (switching, awards, the next-weapon icon, the reload at a wave start). The
-// carousel behaviour implements it; the level manager and the wave director find it with
-// get_in_children<WeaponCarousel>() and skip their step when there is none.
+// carousel behaviour (WeaponSelection, game/weapons) implements it beside rg::Behaviour; the
+// level manager keeps it as a ContractRef<WeaponCarousel> found at the level start, the wave
+// director looks it up with get_in_children<WeaponCarousel>(), and both skip their step when
+// there is none. Called on the main thread, from the level flow's own steps only.
 
 #include <string>
 

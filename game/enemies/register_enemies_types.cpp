@@ -12,11 +12,14 @@
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_ai.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
+#include "game/enemies/zombie_base.hpp"
 #include "game/enemies/zombie_jumper.hpp"
 
 namespace game {
 
 void register_enemies_types(rg::TypeRegistry& types) {
+    // The zombies' shared part first: both kinds inherit its description.
+    types.add<ZombieBase>("ZombieBase");
     types.add<ZombieAIv2>("ZombieAIv2");
     types.add<ZombieAI>("ZombieAI");
     types.add<ZombieJumper>("ZombieJumper");

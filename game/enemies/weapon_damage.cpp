@@ -7,12 +7,12 @@
 #include "engine/object/transform.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
-#include "game/waves/enemy_wave_manager.hpp"
+#include "game/core/wave_progress.hpp"
 
 namespace game {
 
 void WeaponDamage::awake() {
-    const int waveIndex = engine().shared<EnemyWaveManager>().waveIndex;
+    const int waveIndex = engine().shared<WaveProgress>().waveIndex();
     const float factor = waveIndex < kEarlyWaveCount ? kEarlyWaveFactor : kLateWaveFactor;
     headDamage *= factor;
     bodyDamage *= factor;

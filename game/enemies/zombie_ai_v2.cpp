@@ -4,28 +4,18 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/content/content_library.hpp"
-#include "engine/content/instantiate.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
-#include "engine/physics/collider.hpp"
-#include "engine/physics/collision.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "engine/random/random.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/debug_lines.hpp"
-#include "engine/scene/scene_manager.hpp"
-#include "engine/services/highlighter.hpp"
-#include "engine/services/rotate_towards.hpp"
 #include "engine/time/time.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/offscreen_indicator.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/enemies/barrier.hpp"
-#include "game/enemies/zombie_common.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -51,18 +41,13 @@ BonePaths bone_paths(int model_structure) {
             "BonesGRP/DeformationSystem/Root_M/Spine1_M/Spine1Part1_M/Spine1Part2_M/Chest_M/Neck_M/Head_M"};
 }
 
-float distance_to_camera(const rg::Transform& t, const rg::Camera& camera) {
-    return glm::distance(t.position(), camera.transform().position());
-}
-
 }  // namespace
 
 // --- creation and first frame ---
 
 void ZombieAIv2::awake() {
     rb = game_object().get<rg::RigidBody>();
-    if (rg::GameObject* countdown_template = CountdownTemplate(engine(), game_object()))
-        countdownPrefab = countdown_template;
+    TakeCountdownTemplate();
 
     audioSource = game_object().get<rg::AudioSource>();
     if (audioSource) {
@@ -94,64 +79,19 @@ void ZombieAIv2::start() {
     agent = game_object().get<rg::NavMeshAgent>();
     anim = game_object().get<rg::Animator>();
     if (anim) anim->set_bool("Killed", false);
-    BeginApproach(*this);
+    BeginApproach();
 }
-
-rg::Routine ZombieAIv2::StartMovement() { return StartMovementSteps(*this); }
-
-// --- target choice ---
-
-void ZombieAIv2::SelectWaypoint() { SelectAttackWaypoint(*this); }
-
-glm::vec3 ZombieAIv2::GetClosestWaypoint() { return ClosestAttackPoint(engine(), transform().position()); }
-
-rg::Transform* ZombieAIv2::GetWaypoint(int index) { return AttackWaypointTransform(engine(), index); }
-
-void ZombieAIv2::NotifyMeOnDisable(rg::GameObject* node) { notifyMeNode = node; }
 
 // --- each frame ---
 
-void ZombieAIv2::update() {
-    DrawEditorAid();
-    // 1-3. Nothing runs while the agent is off or a barrier is being broken; a moving custom
-    // target; first movement.
-    if (!BeginFrame(*this)) return;
+bool ZombieAIv2::PlayerMoves() const { return engine().shared<ZombieAIv2>().playerMoves; }
 
-    // 4. Restart rules.
-    ApplyRestartRules(*this, rg::Camera::main(engine()));
+float ZombieAIv2::ArrowDistance() const { return kArrowDistance; }
 
-    // 5. Route progress.
-    float distance = 0.0f;
-    if (FollowRoute(*this, distance, kWaypointMax)) engine().log().info("Agent moved to the next waypoint");
+void ZombieAIv2::OnRouteEntryReached() { engine().log().info("Agent moved to the next waypoint"); }
 
-    // 6. The arrow on approach.
-    if (rg::Camera* camera = rg::Camera::main(engine());
-        camera && !engine().shared<ZombieAIv2>().playerMoves && !offscreenIndicator &&
-        distance_to_camera(transform(), *camera) < kArrowDistance) {
-        if (auto* indicators = OffscreenIndicators(engine())) indicators->add_indicator(indicatorRoot, 0);
-        offscreenIndicator = true;
-    }
-
-    // 7. Facing the waypoint's orientation while attacking.
-    FaceCustomWaypoint(*this);
-
-    // 8. The attack on arrival.
-    if (ShouldAttackOnArrival(distance)) TriggerAttack();
-
-    // 9. The outline goes off with the zombie's life.
-    if ((health <= 0.0f || !alive) && attacking && hfEffect && hf) hf->flash_off();
-
-    // 10. Death processing.
-    if (health <= 0.0f && alive) ProcessDeath();
-
-    // 11. Jump links.
-    UpdateJumpAnimation(*this);
-
-    // 12. The walk pace for the animation.
+void ZombieAIv2::SetWalkPace() {
     if (alive && anim) anim->set_float("AgentSpeed", glm::length(agent->desired_velocity()));
-
-    // 13.
-    elapsedTime += engine().time().delta_time();
 }
 
 bool ZombieAIv2::ShouldAttackOnArrival(float distance) const {
@@ -185,21 +125,13 @@ void ZombieAIv2::TriggerAttack() {
     if (anim) anim->set_trigger("Attack");
     if (audioSource && attackAudio.set()) audioSource->play_one_shot(attackAudio);
 
-    AddAttackFlash(*this);
+    AddAttackFlash();
 
     if (!restarting) {
-        ShowBreachCountdown(*this);
-        if (auto* indicators = OffscreenIndicators(engine())) indicators->add_indicator(indicatorRoot, 0);
+        ShowBreachCountdown();
+        if (auto* indicators = Indicators()) indicators->add_indicator(indicatorRoot, 0);
     }
     attacking = true;
-}
-
-void ZombieAIv2::ReloadLevel() {
-    if (gm) gm->ReloadLevel();
-}
-
-void ZombieAIv2::ReloadLevelIfAlive() {
-    if (health > 0.0f) ReloadLevel();
 }
 
 rg::Routine ZombieAIv2::VIPAttackRestart() {
@@ -209,7 +141,7 @@ rg::Routine ZombieAIv2::VIPAttackRestart() {
 }
 
 bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
-    if (RestartOnRestartObject(*this, other)) return true;
+    if (RestartOnRestartObject(other)) return true;
     if (other.compare_tag("Player") || other.compare_tag("VIP")) {
         restarting = true;
         start_routine("VIPAttackRestart", VIPAttackRestart());
@@ -219,21 +151,9 @@ bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
     return false;
 }
 
-void ZombieAIv2::on_collision_enter(const rg::Collision& collision) {
-    HandleCollision(*this, collision, &ZombieAIv2::ReactToTouch);
-}
-
-void ZombieAIv2::on_trigger_enter(rg::Collider& other) { HandleTrigger(*this, other, &ZombieAIv2::ReactToTouch); }
-
-// --- barriers ---
-
-rg::Routine ZombieAIv2::BreakBarrier(rg::Ref<Barrier> barrier) { return BreakBarrierSteps(*this, barrier); }
-
-rg::Routine ZombieAIv2::CrackBarrier(rg::Ref<Barrier> barrier) { return CrackBarrierSteps(barrier); }
-
 // --- the authoring aid ---
 
-void ZombieAIv2::DrawEditorAid() {
+void ZombieAIv2::BeforeFrameSteps() {
     auto& lines = engine().shared<rg::DebugLines>();
     const rg::Color red{1.0f, 0.0f, 0.0f, 1.0f};
     const glm::vec3 self = transform().position();
@@ -249,41 +169,16 @@ void ZombieAIv2::DrawEditorAid() {
 // --- type description ---
 
 void ZombieAIv2::describe(rg::TypeBuilder<ZombieAIv2>& t) {
-    t.requires_asset(kCountdownTemplate, "template");
+    t.inherit<ZombieBase>();
     t.field("grownsAudio", &ZombieAIv2::grownsAudio).doc("groan played from creation");
     t.field("zombieDeathClips", &ZombieAIv2::zombieDeathClips).doc("death cries, one picked at random");
     t.field("attackAudio", &ZombieAIv2::attackAudio).doc("played once when the attack starts");
-    t.field("speed", &ZombieAIv2::speed).units("metres per second").min(0);
-    t.field("maxSpeedVariation", &ZombieAIv2::maxSpeedVariation).units("metres per second").min(0);
-    t.field("acceleration", &ZombieAIv2::acceleration).units("metres per second squared").min(0);
-    t.field("maxAccelerationVariation", &ZombieAIv2::maxAccelerationVariation).units("metres per second squared").min(0);
-    t.field("isJumper", &ZombieAIv2::isJumper).doc("restarts the level within 7 m of the camera or when attacking");
-    t.field("updateWaypointPositionContinusly", &ZombieAIv2::updateWaypointPositionContinusly)
-        .doc("mode custom: follow a moving target");
-    t.field("showJumpingAnimation", &ZombieAIv2::showJumpingAnimation);
     t.field("attacksPlayer", &ZombieAIv2::attacksPlayer).doc("replaced by the level manager's AttacksPlayerMission");
-    t.field("attacksCriticalItem", &ZombieAIv2::attacksCriticalItem);
-    t.field("customWaypoint", &ZombieAIv2::customWaypoint);
-    t.field("customWaypoints", &ZombieAIv2::customWaypoints);
-    t.field("waypointAdjustment", &ZombieAIv2::waypointAdjustment).units("metres");
-    t.field("extraHeath", &ZombieAIv2::extraHeath).doc("added to the starting health of 100");
-    t.field("forceFaceWaypoint", &ZombieAIv2::forceFaceWaypoint);
-    t.field("delayedStartInSeconds", &ZombieAIv2::delayedStartInSeconds).units("seconds").min(0);
-    t.field("attackWaypoint", &ZombieAIv2::attackWaypoint);
     t.field("modelStructure", &ZombieAIv2::modelStructure).doc("1: Group/Main skeleton; other: BonesGRP skeleton");
     t.field("attacksPresident", &ZombieAIv2::attacksPresident);
 
-    t.method("NotifyMeOnDisable", &ZombieAIv2::NotifyMeOnDisable);
-    t.method("Kill", &ZombieAIv2::Kill);
-    t.method("KillGrenade", &ZombieAIv2::KillGrenade);
-    t.method("TriggerAttack", &ZombieAIv2::TriggerAttack);
-    t.method("ReloadLevelIfAlive", &ZombieAIv2::ReloadLevelIfAlive);
-    t.method("SelectWaypoint", &ZombieAIv2::SelectWaypoint);
     t.method("PlayDeathAudio", &ZombieAIv2::PlayDeathAudio);
-    t.method("DisableAllColliders", &ZombieAIv2::DisableAllColliders);
-    t.routine("StartMovement", &ZombieAIv2::StartMovement);
     t.routine("VIPAttackRestart", &ZombieAIv2::VIPAttackRestart);
-    t.routine("DelayedDestory", &ZombieAIv2::DelayedDestory);
 }
 
 }  // namespace game

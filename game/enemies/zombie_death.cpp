@@ -11,10 +11,7 @@
 #include "engine/random/random.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/core/score_controller.hpp"
 #include "game/enemies/weapon_damage.hpp"
-#include "game/waves/enemy_wave.hpp"
-#include "game/waves/enemy_wave_manager.hpp"
 
 namespace game {
 
@@ -63,30 +60,6 @@ void PlaceExplosionGore(GameManager* gm, rg::GameObject* head) {
     rg::GameObject& gore = rg::instantiate(*gm->bloodGorePrefabHigh, head->transform().position(),
                                            head->transform().rotation(), head);
     gore.engine().world().destroy(gore, kGoreLifetime);
-}
-
-void AwardKillPoints(rg::Engine& engine, bool headshot) {
-    if (headshot) {
-        HeadshotPointController::ShowHeadshotKillPoints(engine);
-        ScoreController::IncreaseScore(engine, kHeadshotKillPoints);
-    } else {
-        KillPointController::ShowKillPoints(engine);
-        ScoreController::IncreaseScore(engine, kKillPoints);
-    }
-}
-
-void ReportKill(rg::Engine& engine, bool tellDirectorWithoutWave) {
-    if (rg::GameObject* active = engine.world().find_with_tag("ActiveWave")) {
-        if (auto* wave = active->get_in_children<EnemyWave>()) wave->KilledEnemey();
-        return;
-    }
-    if (!tellDirectorWithoutWave) return;
-    if (auto* director = EnemyWaveManager::GetStaticGameWaveManager(engine)) director->KilledEnemey();
-}
-
-void AnnounceDeath(rg::Engine& engine, rg::GameObject* notifyMeNode, bool tellDirectorWithoutWave) {
-    ReportKill(engine, tellDirectorWithoutWave);
-    if (notifyMeNode) rg::send_message(*notifyMeNode, "ObjectDeactivated");
 }
 
 void SendKilledBreachingEnemy(rg::Engine& engine) {

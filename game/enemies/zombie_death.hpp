@@ -1,6 +1,7 @@
 #pragma once
-// The steps of a zombie's hits and death that both zombie behaviours share: hit sounds, blood,
-// damage, points and the kill report.
+// The effects of a zombie's hits and death that both zombie behaviours share: hit sounds, blood,
+// gore and the damage of a body hit. (The points and the kill report travel as the EnemyKilled
+// level event; see ZombieBase.)
 
 #include <glm/vec3.hpp>
 
@@ -17,9 +18,6 @@ namespace game {
 class GameManager;
 class WeaponDamage;
 
-/// Score for a kill whose killing hit was a headshot, and for every other kill.
-inline constexpr int kHeadshotKillPoints = 150;
-inline constexpr int kKillPoints = 100;
 /// Minimum distance of the 3-D hit sound, metres.
 inline constexpr float kHitSoundRange = 12.0f;
 /// The hit effect sits this far toward the camera from the hit, metres.
@@ -50,16 +48,6 @@ void PlaceHeadshotBlood(GameManager* gm, rg::GameObject* head);
 /// A copy of the level manager's bloodGorePrefabHigh at `head`, parented to it, removed after
 /// kGoreLifetime.
 void PlaceExplosionGore(GameManager* gm, rg::GameObject* head);
-
-/// ShowHeadshotKillPoints and 150 points, or ShowKillPoints and 100, then IncreaseScore.
-void AwardKillPoints(rg::Engine& engine, bool headshot);
-
-/// `KilledEnemey` to the first EnemyWave on or below the object tagged "ActiveWave" (nobody if
-/// it has none). Without such an object, the wave director hears it if `tellDirectorWithoutWave`.
-void ReportKill(rg::Engine& engine, bool tellDirectorWithoutWave);
-
-/// ReportKill, then "ObjectDeactivated" to `notifyMeNode` if set.
-void AnnounceDeath(rg::Engine& engine, rg::GameObject* notifyMeNode, bool tellDirectorWithoutWave);
 
 /// "KilledBreachingEnemy" to the object named "#GameManager", if any.
 void SendKilledBreachingEnemy(rg::Engine& engine);

@@ -10,10 +10,20 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/level_event_types.hpp"
+#include "game/core/level_events.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 
 namespace game {
+
+void EnemyWave::awake() {
+    engine().shared<LevelEvents>().subscribe<EnemyKilled>(*this, [this](const EnemyKilled&) {
+        // The kill counts against the current wave: the first one beneath "ActiveWave".
+        rg::GameObject* active = engine().world().find_with_tag("ActiveWave");
+        if (active && active->get_in_children<EnemyWave>() == this) KilledEnemey();
+    });
+}
 
 void EnemyWave::start() {
     rg::World& world = engine().world();

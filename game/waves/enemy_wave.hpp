@@ -2,7 +2,9 @@
 // EnemyWave: the root of a hand-made wave template. The wave director clones the template under
 // "ActiveWave"; on the clone's first frame the wave stores its checkpoint, tells the director
 // where the ride halts and counts its enemies (navigation agents on active objects). Every
-// enemy death reported to it counts down; the last one ends the wave.
+// enemy death reported to it counts down; the last one ends the wave. Deaths reach it as
+// EnemyKilled level events, to which it subscribes when created: it counts those made while it
+// is the first EnemyWave on or beneath the object tagged "ActiveWave".
 
 #include <array>
 #include <string_view>
@@ -60,6 +62,7 @@ public:
     /// An enemy died: counts against this wave; the last one ends it (WaveOver).
     void KilledEnemey();
 
+    void awake() override;
     void start() override;
 
     static void describe(rg::TypeBuilder<EnemyWave>& t);

@@ -23,6 +23,8 @@
 #include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/level_event_types.hpp"
+#include "game/core/level_events.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
 #include "game/core/weapon_carousel.hpp"
@@ -48,7 +50,26 @@ int survival_wave_size(int wave) {
 }  // namespace
 
 EnemyWaveManager* EnemyWaveManager::GetStaticGameWaveManager(rg::Engine& engine) {
-    return engine.shared<EnemyWaveManager>().instance.get();
+    return engine.shared<EnemyWaveManager>().instance_.get();
+}
+
+void EnemyWaveManager::SetWaveIndex(rg::Engine& engine, int waveIndex) {
+    engine.shared<EnemyWaveManager>().waveIndex_ = waveIndex;
+}
+
+void EnemyWaveManager::BecomeStaticInstance() {
+    engine().shared<EnemyWaveManager>().instance_ = this;
+    if (hearsKills_) return;
+    hearsKills_ = true;
+    engine().shared<LevelEvents>().subscribe<EnemyKilled>(*this,
+                                                          [this](const EnemyKilled& kill) { OnEnemyKilled(kill); });
+}
+
+void EnemyWaveManager::OnEnemyKilled(const EnemyKilled& kill) {
+    if (!kill.reportsToDirector || GetStaticGameWaveManager(engine()) != this) return;
+    // With an active wave the wave counts the kill (or nobody, if it has no EnemyWave).
+    if (engine().world().find_with_tag("ActiveWave")) return;
+    KilledEnemey();
 }
 
 GameManager* EnemyWaveManager::game_manager() const {
@@ -89,7 +110,7 @@ void EnemyWaveManager::read_checkpoint(int level) {
 }
 
 void EnemyWaveManager::awake() {
-    engine().shared<EnemyWaveManager>().instance = this;
+    BecomeStaticInstance();
     GameManager* gm = game_manager();
     bool survival = gm && gm->GameMode == enumGameMode::survival;
 
@@ -191,7 +212,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
                             std::to_string(score));
         start_routine("CompleteMission", CompleteMission());
         ++currentWaveIndex;
-        engine().shared<EnemyWaveManager>().waveIndex = currentWaveIndex;
+        SetWaveIndex(engine(), currentWaveIndex);
         co_return;
     }
 
@@ -229,7 +250,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
 
     start_routine("HideWaveText", HideWaveText(showTextTime, announcement));
     ++currentWaveIndex;
-    engine().shared<EnemyWaveManager>().waveIndex = currentWaveIndex;
+    SetWaveIndex(engine(), currentWaveIndex);
 }
 
 rg::Routine EnemyWaveManager::CompleteMission() {
@@ -289,6 +310,7 @@ void EnemyWaveManager::WaveOver() {
         engine().world().destroy(*currentWave);
     }
     currentWave = nullptr;
+    engine().shared<LevelEvents>().publish(WaveEnded{currentWaveIndex});
     start_routine("StorySequence", StorySequence());
 }
 
@@ -369,6 +391,7 @@ void EnemyWaveManager::update() {
     if (!gm || gm->GameMode != enumGameMode::survival) return;
     if (spwanedEneimes && enemeySpawnCount <= 0) {
         spwanedEneimes = false;
+        engine().shared<LevelEvents>().publish(WaveEnded{storyWaveIndex});
         GenerateNextWave();
     }
 }

@@ -22,6 +22,7 @@
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
 #include "engine/object/transform.hpp"
+#include "game/core/wave_progress.hpp"
 
 namespace rg {
 class AudioSource;
@@ -37,16 +38,21 @@ class TypeBuilder;
 namespace game {
 
 class GameManager;
+struct EnemyKilled;
 
 class EnemyWaveManager : public rg::Behaviour {
 public:
-    struct Shared {
-        rg::Ref<EnemyWaveManager> instance;
-        /// 1-based number of the mission wave most recently started (one past the last wave once
-        /// the mission is complete). Survival never changes it.
-        int waveIndex = 0;
-    };
+    /// Class-wide values, engine.shared<EnemyWaveManager>(): the single instance and
+    /// `waveIndex`, declared in core (wave_progress.hpp) so lower folders can read them.
+    using Shared = WaveProgress;
     static EnemyWaveManager* GetStaticGameWaveManager(rg::Engine& engine);
+    /// Sets the class-wide `waveIndex` (the story sequence does it as each wave starts); for
+    /// tests and tools that start a level part-way.
+    static void SetWaveIndex(rg::Engine& engine, int waveIndex);
+    /// Becomes the single instance and starts counting the kills reported to the director
+    /// (EnemyKilled level events while no wave is active), once however often it is called.
+    /// The creation step does this first.
+    void BecomeStaticInstance();
 
     // --- set in the level editor ---
     /// The mission's wave templates in play order (inactive scene objects with an EnemyWave).
@@ -114,9 +120,11 @@ public:
     void StopAtWaypoint(int waypoint);
     void PauseMovement();
     void ResumeMovement();
-    /// The current wave's last enemy died: removes it and runs the story sequence for the next.
+    /// The current wave's last enemy died: removes it, publishes WaveEnded and runs the story
+    /// sequence for the next.
     void WaveOver();
-    /// Survival: an enemy died while no "ActiveWave" object exists.
+    /// An enemy died while no "ActiveWave" object exists (survival): counts against the wave
+    /// being spawned. Called for each EnemyKilled that reports to the director.
     void KilledEnemey();
     /// Survival: announces and spawns the next wave.
     void GenerateNextWave();
@@ -143,6 +151,9 @@ public:
 
 private:
     GameManager* game_manager() const;
+    /// The kill route's director end: KilledEnemey for a kill that reports to the director,
+    /// made while this is the single instance and no object tagged "ActiveWave" exists.
+    void OnEnemyKilled(const EnemyKilled& kill);
     /// Reads "checkpoint" + level into `startWave`; a value outside the wave list is refused
     /// with one warning (an older or damaged preference file) and the mission starts at wave 1.
     void read_checkpoint(int level);
@@ -159,6 +170,8 @@ private:
     /// Announcements shown so far in this scene (story waves, survival waves, "Mission
     /// Complete"); each hider keeps the number of its own.
     int announcementsShown = 0;
+    /// Subscribed to EnemyKilled (see BecomeStaticInstance).
+    bool hearsKills_ = false;
 };
 
 }  // namespace game

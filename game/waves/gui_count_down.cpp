@@ -14,7 +14,7 @@ namespace game {
 
 void GUICountDown::start() {
     auto& shared = engine().shared<GUICountDown>();
-    if (engine().shared<EnemyWaveManager>().waveIndex <= kEarlyWaveLimit) shared.seconds = kEarlyWaveSeconds;
+    if (engine().shared<EnemyWaveManager>().waveIndex() <= kEarlyWaveLimit) shared.seconds = kEarlyWaveSeconds;
     ai = game_object().get_in_parent<ZombieAIv2>();
     if (!ai) return;
     mat = game_object().get_in_children<rg::MeshRenderer>(true);

@@ -25,10 +25,7 @@ void collect_enemies(rg::GameObject& node, std::vector<rg::GameObject*>& out) {
 }  // namespace
 
 void KillAllAtWaypoint::start() {
-    rg::Ref<KillAllAtWaypoint> self(this);
-    subscribe_to_waypoint_change(engine(), [self](int index) {
-        if (self) self->Waypoint_Change(index);
-    });
+    subscribe_to_waypoint_change(*this, [this](int index) { Waypoint_Change(index); });
 }
 
 void KillAllAtWaypoint::Waypoint_Change(int index) {

@@ -12,10 +12,7 @@ void ShowAtWaypoint::set_all_active(bool active) {
 }
 
 void ShowAtWaypoint::start() {
-    rg::Ref<ShowAtWaypoint> self(this);
-    subscribe_to_waypoint_change(engine(), [self](int index) {
-        if (self) self->Waypoint_Change(index);
-    });
+    subscribe_to_waypoint_change(*this, [this](int index) { Waypoint_Change(index); });
     set_all_active(false);
 }
 

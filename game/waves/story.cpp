@@ -11,7 +11,7 @@
 namespace game {
 
 void StoryTeller::start() {
-    if (engine().shared<StoryTeller>().firstRun && engine().shared<EnemyWaveManager>().waveIndex <= 1)
+    if (engine().shared<StoryTeller>().firstRun && engine().shared<EnemyWaveManager>().waveIndex() <= 1)
         start_routine("Briefing", Briefing());
 }
 

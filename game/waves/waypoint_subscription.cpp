@@ -6,14 +6,17 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/level_event_types.hpp"
+#include "game/core/level_events.hpp"
 
 namespace game {
 
-bool subscribe_to_waypoint_change(rg::Engine& engine, std::function<void(int)> on_waypoint) {
+bool subscribe_to_waypoint_change(rg::Component& subscriber, std::function<void(int)> on_waypoint) {
+    rg::Engine& engine = subscriber.engine();
     rg::GameObject* hub = engine.world().find_with_tag("GameManager");
-    GameManager* gm = hub ? hub->get<GameManager>() : nullptr;
-    if (!gm) return false;
-    gm->SubscribeToWayPointChange([handler = std::move(on_waypoint)](rg::GameObject*, int index) { handler(index); });
+    if (!hub || !hub->get<GameManager>()) return false;
+    engine.shared<LevelEvents>().subscribe<WaypointReached>(
+        subscriber, [handler = std::move(on_waypoint)](const WaypointReached& reached) { handler(reached.index); });
     return true;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // WeaponSystem: the contract every weapon of the key-driven family keeps (rifle, rocket
-// launcher, thrower, flame thrower). The level manager shows the active weapon's rounds; the
+// launcher, thrower, flame thrower). The level manager shows the active weapon's rounds through
+// the part it knows, AmmoSource (GetRoundsInClip, GetTotalRounds, declared in core); the
 // inventory and the player controller drive the trigger. An abstract behaviour with no fields.
 
-#include "engine/object/behaviour.hpp"
+#include "game/core/ammo_source.hpp"
 
 namespace game {
 
-class WeaponSystem : public rg::Behaviour {
+class WeaponSystem : public AmmoSource {
 public:
-    virtual int GetRoundsInClip() = 0;
-    virtual int GetTotalRounds() = 0;
+    // GetRoundsInClip and GetTotalRounds: see AmmoSource.
     virtual void PullTrigger() = 0;
     virtual void Reload() = 0;
     virtual void ReleaseTrigger() = 0;

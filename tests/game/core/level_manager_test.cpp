@@ -214,7 +214,7 @@ struct AwardUntilGun : CoreFixture, ::testing::WithParamInterface<AwardCase> {};
 TEST_P(AwardUntilGun, UnlocksSelectsAndShowsTheNoticeOnlyAfterTheFirstWave) {
     const AwardCase& c = GetParam();
     load_level(hudLevel("ui/guns/next"));
-    engine.shared<EnemyWaveManager>().waveIndex = c.waveIndex;
+    EnemyWaveManager::SetWaveIndex(engine, c.waveIndex);
     manager()->AwardNextGunAndPrevious(4, c.showUI);
     EXPECT_THAT(seen().carouselCalls, ElementsAre("UnlockGunsUntilGun 4", "SelectBestGun"));
     EXPECT_EQ(find_including_inactive("Unlocked")->active_self(), c.noticeShown);

@@ -191,7 +191,7 @@ TEST_P(PooledBulletDamage, IsScaledForTheWaveInWhichThePoolWasBuilt) {
     write_content("Prefabs/TestRound.json", R"({"template": "TestRound", "root": {"name": "Round", "tag": "Weapon",
         "components": [{"type": "RigidBody", "use_gravity": false}, {"type": "SphereCollider", "radius": 0.02},
                        {"type": "Bullet"}, {"type": "WeaponDamage", "headDamage": 100, "bodyDamage": 60}]}})");
-    engine.shared<EnemyWaveManager>().waveIndex = GetParam().built_in;
+    EnemyWaveManager::SetWaveIndex(engine, GetParam().built_in);
     manager()->BuildPoolBullets(bulletTemplate("Prefabs/TestRound"));
     const rg::GameObject& prototype = bulletTemplate("Prefabs/TestRound");
     EXPECT_FLOAT_EQ(prototype.get<WeaponDamage>()->headDamage, 100.0f) << "the template itself is never scaled";
@@ -201,7 +201,7 @@ TEST_P(PooledBulletDamage, IsScaledForTheWaveInWhichThePoolWasBuilt) {
     EXPECT_NEAR(parked_round->get<WeaponDamage>()->headDamage, GetParam().head, 1e-3f) << "already scaled while parked";
     EXPECT_NEAR(parked_round->get<WeaponDamage>()->bodyDamage, GetParam().body, 1e-3f);
 
-    engine.shared<EnemyWaveManager>().waveIndex = GetParam().fired_in;
+    EnemyWaveManager::SetWaveIndex(engine, GetParam().fired_in);
     step(1.0);
     rg::GameObject* round = fire({0, 50, 0}, {1, 0, 0});
     ASSERT_NE(round, nullptr);

@@ -276,7 +276,7 @@ protected:
         parked.set_active(false);
         director = &parked.add<EnemyWaveManager>();
         director->enemeySpawnCount = 3;
-        engine.shared<EnemyWaveManager>().instance = director;
+        director->BecomeStaticInstance();
     }
 };
 

@@ -47,7 +47,7 @@ struct WaveCase {
 class WaveScaling : public WeaponDamageData, public ::testing::WithParamInterface<WaveCase> {};
 
 TEST_P(WaveScaling, EarlyWavesHitHarderThanLaterOnes) {
-    engine.shared<EnemyWaveManager>().waveIndex = GetParam().waveIndex;
+    EnemyWaveManager::SetWaveIndex(engine, GetParam().waveIndex);
     WeaponDamage& d = projectile("Bullet", 100, 60);
     EXPECT_NEAR(d.headDamage, GetParam().head, 1e-3f);
     EXPECT_NEAR(d.bodyDamage, GetParam().body, 1e-3f);
@@ -61,10 +61,10 @@ INSTANTIATE_TEST_SUITE_P(WeaponDamage, WaveScaling,
                          });
 
 TEST_F(WeaponDamageData, TheWaveRuleAppliesOnceWhenEachCopyIsCreated) {
-    engine.shared<EnemyWaveManager>().waveIndex = 0;
+    EnemyWaveManager::SetWaveIndex(engine, 0);
     WeaponDamage& first = projectile("Bullet", 100, 60);
     frame();
-    engine.shared<EnemyWaveManager>().waveIndex = 5;
+    EnemyWaveManager::SetWaveIndex(engine, 5);
     step(1.0);
     EXPECT_NEAR(first.headDamage, 115, 1e-3f);  // not scaled again by later waves
     // A clone of an already scaled object is scaled again on creation, as pooled copies are.

@@ -36,7 +36,7 @@ struct Breach : ::testing::Test {
     /// Starts the countdown over `zombie_name` while the mission is at `wave`; returns the game
     /// seconds until it asked for the restart (or -1 within 20 s).
     double time_to_restart(const std::string& zombie_name, int wave) {
-        mission.engine.shared<EnemyWaveManager>().waveIndex = wave;
+        EnemyWaveManager::SetWaveIndex(mission.engine, wave);
         countdown(zombie_name).set_active(true);
         const double started = mission.now();
         mission.frame();  // its first frame
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Breach, BreachAtWave,
                                            WaveSeconds{5, 6.5}));
 
 TEST_F(Breach, AnEarlyWaveCountdownMakesEveryLaterOneLastEightSeconds) {
-    mission.engine.shared<EnemyWaveManager>().waveIndex = 1;
+    EnemyWaveManager::SetWaveIndex(mission.engine, 1);
     countdown("BreacherA").set_active(true);
     mission.step_frames(2);
     mission.world().find("BreacherA")->get<ZombieAIv2>()->Kill();
@@ -74,7 +74,7 @@ TEST_F(Breach, AnEarlyWaveCountdownMakesEveryLaterOneLastEightSeconds) {
 }
 
 TEST_F(Breach, TheDiscFillsAsTheTimeRunsOut) {
-    mission.engine.shared<EnemyWaveManager>().waveIndex = 1;
+    EnemyWaveManager::SetWaveIndex(mission.engine, 1);
     rg::GameObject& timer = countdown("BreacherA");
     timer.set_active(true);
     auto* quad = timer.get<rg::MeshRenderer>();
@@ -89,7 +89,7 @@ TEST_F(Breach, TheDiscFillsAsTheTimeRunsOut) {
 }
 
 TEST_F(Breach, AZombieKilledInTimeStopsTheRestart) {
-    mission.engine.shared<EnemyWaveManager>().waveIndex = 1;
+    EnemyWaveManager::SetWaveIndex(mission.engine, 1);
     countdown("BreacherA").set_active(true);
     mission.step(5.0);
     mission.world().find("BreacherA")->get<ZombieAIv2>()->Kill();

@@ -55,7 +55,7 @@ TEST(MissionFlow, FreshSevenWaveMissionAnnouncesEachWaveCompletesAndLoadsTheNext
     const int score = mission.engine.shared<ScoreController>().score;
     EXPECT_GT(score, 0);
     EXPECT_EQ(mission.engine.prefs().get_int("CompletedLevel_1", -1), score);
-    EXPECT_EQ(mission.engine.shared<EnemyWaveManager>().waveIndex, 8);
+    EXPECT_EQ(mission.engine.shared<EnemyWaveManager>().waveIndex(), 8);
 
     const double complete_at = mission.now();
     ASSERT_TRUE(mission.run_until([&] { return mission.scenes().active_index() == 2; }, 10.0));

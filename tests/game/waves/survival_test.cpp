@@ -133,7 +133,7 @@ TEST(Survival, TheAnnouncementNamesTheWaveAboutToSpawn) {
     EXPECT_EQ(mission.announcement(), "Wave 1");
     play_waves(mission, 1);
     EXPECT_THAT(mission.texts_shown(), ::testing::Contains("Wave 2"));
-    EXPECT_EQ(mission.engine.shared<EnemyWaveManager>().waveIndex, 0) << "survival leaves the mission wave alone";
+    EXPECT_EQ(mission.engine.shared<EnemyWaveManager>().waveIndex(), 0) << "survival leaves the mission wave alone";
 }
 
 TEST(Survival, AWaveEndingBeforeItsAnnouncementIsHiddenLeavesTheNextOneItsFullTime) {
