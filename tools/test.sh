@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, checks the
 # shipped content and the game folders' include stack (tools/check_game_stack.sh), then runs
-# each fuzz target for a short fixed time (RG_FUZZ_SECONDS, default 20). Each stage prints one line (and the details of whatever failed); the last line says
-# whether everything passed, with the counts. Full logs are in build/logs/. Exit status 0 means
-# everything passed.
+# each fuzz target for a short fixed time (RG_FUZZ_SECONDS, default 20). Each stage prints one
+# line (and the details of whatever failed); the last line says whether everything passed,
+# with the counts. Full logs are in build/logs/. Exit status 0 means everything passed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build/logs
