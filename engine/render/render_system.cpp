@@ -62,6 +62,11 @@ void RenderSystem::render() {
                        static_cast<int>(screen.pixel_height()), building_);
 }
 
+void RenderSystem::set_debug_overlay(bool on) {
+    debug_overlay_ = on;
+    engine_.shared<DebugLines>().shown = on;
+}
+
 void RenderSystem::push_navigation_lines() {
     DebugLines& lines = engine_.shared<DebugLines>();
     sets_->agents.for_each([&](const NavMeshAgent& agent) {

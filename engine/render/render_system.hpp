@@ -47,8 +47,8 @@ public:
     void detach_gl();
     bool attached() const { return scene_ != nullptr; }
 
-    /// The debug overlay (F3 in the game): off by default.
-    void set_debug_overlay(bool on) { debug_overlay_ = on; }
+    /// The debug overlay (F3 in the game): off by default. Also sets `DebugLines::shown`.
+    void set_debug_overlay(bool on);
     bool debug_overlay() const { return debug_overlay_; }
 
     /// Figures of the last rendered frame (zeros when nothing was drawn).

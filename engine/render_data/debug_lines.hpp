@@ -28,6 +28,10 @@ struct DebugLines {
 
     std::vector<Line> lines;
     std::vector<Label> labels;
+    /// True while something draws the lines (the render system sets it with the debug overlay).
+    /// Calls are accepted either way; a behaviour whose aid costs more than a call or two per
+    /// frame (every zombie's route) skips building it while this is false.
+    bool shown = false;
 
     void line(const glm::vec3& from, const glm::vec3& to, const Color& colour) { lines.push_back({from, to, colour}); }
     void label(const glm::vec3& at, std::string text, const Color& colour = Color::white()) {

@@ -155,6 +155,7 @@ bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
 
 void ZombieAIv2::BeforeFrameSteps() {
     auto& lines = engine().shared<rg::DebugLines>();
+    if (!lines.shown) return;  // a route per zombie per frame is worth skipping when unseen
     const rg::Color red{1.0f, 0.0f, 0.0f, 1.0f};
     const glm::vec3 self = transform().position();
     const rg::Transform* first = !customWaypoints.empty() ? customWaypoints.front().get() : customWaypoint.get();
