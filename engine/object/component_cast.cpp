@@ -5,8 +5,14 @@
 namespace rg {
 
 void ComponentClass::learn(std::uint32_t number, bool is_a) const {
-    if (number >= verdicts_.size()) verdicts_.resize(number + 1, static_cast<std::uint8_t>(Verdict::unknown));
-    verdicts_[number] = static_cast<std::uint8_t>(is_a ? Verdict::yes : Verdict::no);
+    const auto verdict = static_cast<std::uint8_t>(is_a ? Verdict::yes : Verdict::no);
+    if (number < near_count) {
+        near_[number] = verdict;
+        return;
+    }
+    const std::uint32_t far = number - near_count;
+    if (far >= far_.size()) far_.resize(far + 1, static_cast<std::uint8_t>(Verdict::unknown));
+    far_[far] = verdict;
 }
 
 std::uint32_t detail::next_lookup_number() {

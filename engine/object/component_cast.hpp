@@ -21,12 +21,15 @@
 /// registered (ad-hoc test classes), which have no record. T = Component (or Object) needs no
 /// test, and T = Behaviour reads a flag every Behaviour sets in its constructor.
 ///
-/// Cost of one test of a registered class, once learnt: three dependent loads (component →
-/// record → its verdict array → one byte) and a compare, about 1 ns; a found T derived from
-/// Component is then a static_cast. A found interface (T not derived from Component) still costs
-/// one dynamic_cast (cross casts have no static form), but only on a hit, never on a miss.
-/// Learning: one dynamic_cast per (class, T) pair per registry, and the record's verdict array
-/// grows to the highest T number asked of that class (one byte per number).
+/// Cost of one test of a registered class, once learnt: two dependent loads (component →
+/// its record → one verdict byte inside the record) and a compare, about 1 ns (bench_lookup:
+/// a miss over eight components about 1.3× a loop comparing stored pointers, a tenth of the
+/// dynamic_casts); a found T derived from Component is then a static_cast. A found interface
+/// (T not derived from Component) still costs one dynamic_cast (cross casts have no static
+/// form), but only on a hit, never on a miss. Learning: one dynamic_cast per (class, T) pair per
+/// registry. A record holds the verdicts of the first 64 numbers in itself (64 bytes); later
+/// numbers go to an array that grows to the highest number asked of that class, one byte each,
+/// one load further away.
 ///
 /// Numbers and registries. Each C++ type asked for gets a process-wide number on first use
 /// (`lookup_number<T>()`), the index into every record's verdicts. The numbering is the only
@@ -54,13 +57,19 @@ public:
 
     /// What is known about "a component of this class is a T" for T's number.
     Verdict verdict(std::uint32_t number) const {
-        return number < verdicts_.size() ? static_cast<Verdict>(verdicts_[number]) : Verdict::unknown;
+        if (number < near_count) return static_cast<Verdict>(near_[number]);
+        const std::uint32_t far = number - near_count;
+        return far < far_.size() ? static_cast<Verdict>(far_[far]) : Verdict::unknown;
     }
     /// Stores the outcome of the real test. A cache of a fixed fact, hence const.
     void learn(std::uint32_t number, bool is_a) const;
 
 private:
-    mutable std::vector<std::uint8_t> verdicts_;
+    // The first numbers (a game asks for a few dozen types) sit in the record itself, one load
+    // from the component's pointer to it; later ones in an array that grows as they are asked.
+    static constexpr std::uint32_t near_count = 64;
+    mutable std::uint8_t near_[near_count] = {};
+    mutable std::vector<std::uint8_t> far_;
 };
 
 namespace detail {

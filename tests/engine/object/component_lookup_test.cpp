@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,41 @@ TEST(ComponentLookupsAcrossEngines, TwoEnginesAtOnceEachAnswerForTheirOwnRegistr
             c.check(partial.world(), partial_rigs, c.expected);
             c.check(full.world(), full_rigs, c.expected);
         }
+}
+
+// Many distinct classes, so that look-ups ask for more types than a class record keeps in
+// itself and the later answers go to its growing part.
+struct ProbeBase : Behaviour {};
+template <int N>
+struct Probe : ProbeBase {};
+constexpr int probe_count = 150;
+
+template <int... N>
+std::vector<int> probes_found(const GameObject& o, std::integer_sequence<int, N...>) {
+    std::vector<int> found;
+    ((o.get<Probe<N>>() ? found.push_back(N) : void()), ...);
+    return found;
+}
+
+TEST(ComponentLookupsAcrossEngines, AProgramAskingForManyTypesGetsTheSameAnswers) {
+    Engine engine;
+    GameObject& o = engine.world().create("o");
+    o.add<Probe<3>>();
+    o.add<Probe<100>>();
+    o.add<Probe<149>>();
+    engine.types().add<Probe<3>>("Probe3");
+    GameObject& late = engine.world().create("late");  // registered after the first were added
+    late.add<Probe<3>>();
+    engine.types().add<Probe<100>>("Probe100");
+    engine.types().add<Probe<149>>("Probe149");
+    late.add<Probe<100>>();
+    late.add<Probe<149>>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(probes_found(o, std::make_integer_sequence<int, probe_count>()), (std::vector<int>{3, 100, 149}));
+        EXPECT_EQ(probes_found(late, std::make_integer_sequence<int, probe_count>()), (std::vector<int>{3, 100, 149}));
+        EXPECT_EQ(late.get_all<ProbeBase>().size(), 3u);
+        EXPECT_EQ(late.get<Weapon>(), nullptr);
+    }
 }
 
 TEST(ComponentLookupsAcrossEngines, TemplatePrototypesOutsideAnyWorldAnswerTheSame) {
