@@ -42,7 +42,7 @@ inline constexpr int hook_list_count = 4;
 
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour() { is_behaviour_ = true; }
     ~Behaviour() override = default;
 
     virtual void awake() {}

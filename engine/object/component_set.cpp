@@ -14,7 +14,7 @@ template <class Take>
 void take_in_live(GameObject& object, Take& take) {
     if (!object.active_in_hierarchy()) return;
     for (std::size_t i = 0; i < object.component_count(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(&object.component(i)); b && b->is_active_and_enabled()) take(*b);
+        if (auto* b = component_cast<Behaviour>(object.component(i)); b && b->is_active_and_enabled()) take(*b);
     for (std::size_t i = 0; i < object.child_count(); ++i) take_in_live(object.child(i), take);
 }
 

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "engine/object/behaviour.hpp"
+#include "engine/object/component_cast.hpp"
 
 namespace rg {
 
@@ -131,7 +132,7 @@ public:
     bool contains(const T& component) const { return has(component); }
 
 private:
-    bool accepts(const Behaviour& b) const override { return dynamic_cast<const T*>(&b) != nullptr; }
+    bool accepts(const Behaviour& b) const override { return component_cast<T>(b) != nullptr; }
 };
 
 }  // namespace rg

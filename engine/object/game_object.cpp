@@ -1,6 +1,7 @@
 #include "engine/object/game_object.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
@@ -34,10 +35,13 @@ void GameObject::settle(World* world, bool parent_active) {
 
 Component& GameObject::attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t hooks) {
     Component& ref = *component;
+    // Look-ups answer for a whole class from its record (component_cast.hpp): the record must be
+    // the one of the object's own class.
+    assert(type == std::type_index(typeid(ref)) && "attach: type is not the component's own class");
     ref.owner_ = this;
     ref.engine_ = engine_;
     ref.type_ = engine_->types().find(type);
-    if (auto* b = dynamic_cast<Behaviour*>(&ref)) b->hooks_ = hooks;
+    if (auto* b = component_cast<Behaviour>(ref)) b->hooks_ = hooks;
     components_.push_back(std::move(component));
     if (world_) world_->on_component_attached(*this, ref);
     return ref;
@@ -58,6 +62,11 @@ GameObject& GameObject::add_child(std::unique_ptr<GameObject> child) {
     return ref;
 }
 
-std::string_view Component::type_name() const { return type_ ? std::string_view(type_->name) : std::string_view(); }
+const TypeInfo* Component::type_info() const { return static_cast<const TypeInfo*>(type_); }
+
+std::string_view Component::type_name() const {
+    const TypeInfo* info = type_info();
+    return info ? std::string_view(info->name) : std::string_view();
+}
 
 }  // namespace rg

@@ -16,6 +16,7 @@
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/component.hpp"
+#include "engine/object/component_cast.hpp"
 #include "engine/object/life.hpp"
 #include "engine/object/transform.hpp"
 
@@ -74,40 +75,37 @@ public:
     /// Adds a component made elsewhere (by the type registry); `hooks` as for `hooks_of`.
     Component& attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t hooks);
 
-    /// First component of type T (or derived), or nullptr.
+    /// First component of type T (or derived, or implementing T), in component order, skipping
+    /// destroyed ones; nullptr if none. Answers as a dynamic_cast of each component would, at
+    /// about 1 ns per component of a registered class (see component_cast.hpp).
     template <class T>
     T* get() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
-        return nullptr;
+        return first(detail::ComponentCaster<T>());
     }
+    /// Every component get<T> would accept, in component order.
     template <class T>
     std::vector<T*> get_all() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+        append_all(detail::ComponentCaster<T>(), out);
         return out;
     }
     /// On this object or its descendants, depth first; inactive ones only if asked.
     template <class T>
     T* get_in_children(bool include_inactive = false) const {
-        if (!include_inactive && !active_in_hierarchy_) return nullptr;
-        if (T* t = get<T>()) return t;
-        for (const auto& child : children_)
-            if (T* t = child->get_in_children<T>(include_inactive)) return t;
-        return nullptr;
+        return first_in_children(detail::ComponentCaster<T>(), include_inactive);
     }
     template <class T>
     std::vector<T*> get_all_in_children(bool include_inactive = false) const {
         std::vector<T*> out;
-        collect_in_children(out, include_inactive);
+        collect_in_children(detail::ComponentCaster<T>(), out, include_inactive);
         return out;
     }
     /// On this object or its ancestors, nearest first.
     template <class T>
     T* get_in_parent() const {
+        const detail::ComponentCaster<T> is_a;
         for (const GameObject* o = this; o; o = o->parent_)
-            if (T* t = o->get<T>()) return t;
+            if (T* t = o->first(is_a)) return t;
         return nullptr;
     }
     std::size_t component_count() const { return components_.size(); }
@@ -130,11 +128,35 @@ private:
     /// Sets the world of the subtree and recomputes its cached active flags (no hooks run).
     void settle(World* world, bool parent_active);
 
+    // The look-ups, with T's caster made once for the whole walk.
     template <class T>
-    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    T* first(const detail::ComponentCaster<T>& is_a) const {
+        for (const auto& c : components_) {
+            if (c->destroy_pending_) continue;
+            if (T* t = is_a(*c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* first_in_children(const detail::ComponentCaster<T>& is_a, bool include_inactive) const {
+        if (!include_inactive && !active_in_hierarchy_) return nullptr;
+        if (T* t = first(is_a)) return t;
+        for (const auto& child : children_)
+            if (T* t = child->first_in_children(is_a, include_inactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void append_all(const detail::ComponentCaster<T>& is_a, std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (c->destroy_pending_) continue;
+            if (T* t = is_a(*c)) out.push_back(t);
+        }
+    }
+    template <class T>
+    void collect_in_children(const detail::ComponentCaster<T>& is_a, std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
-        for (T* t : get_all<T>()) out.push_back(t);
-        for (const auto& child : children_) child->collect_in_children(out, include_inactive);
+        append_all(is_a, out);
+        for (const auto& child : children_) child->collect_in_children(is_a, out, include_inactive);
     }
 
     Engine* engine_;

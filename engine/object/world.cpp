@@ -22,7 +22,7 @@ template <class F>
 void for_each_behaviour(GameObject& object, F&& f) {
     // By index and re-checking the size: hooks may add components to this very object.
     for (std::size_t i = 0; i < object.component_count(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(&object.component(i))) f(*b);
+        if (auto* b = component_cast<Behaviour>(object.component(i))) f(*b);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void World::notify_disable(Behaviour& b) {
 }
 
 void World::on_component_attached(GameObject& object, Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = component_cast<Behaviour>(component);
     if (!b || !object.active_in_hierarchy_) return;
     b->awoken_ = true;
     register_hooks(*b);
@@ -348,7 +348,7 @@ void World::sweep_destroyed_roots() {
 void World::destroy_component_now(Component& component) {
     GameObject& object = component.game_object();
     component.destroy_pending_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component_cast<Behaviour>(component)) {
         end_behaviour(*b);
         if (b->awoken_ && !b->destroyed_notified_) {
             b->destroyed_notified_ = true;

@@ -63,15 +63,16 @@ public:
     /// First component of type T on an active object (and, unless asked, an enabled one).
     template <class T>
     T* find_object_of_type(bool include_inactive = false) const {
+        const detail::ComponentCaster<T> is_a;
         for (const auto& root : roots_)
-            if (T* t = root->get_in_children<T>(include_inactive)) return t;
+            if (T* t = root->first_in_children(is_a, include_inactive)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (const auto& root : roots_)
-            for (T* t : root->get_all_in_children<T>(include_inactive)) out.push_back(t);
+        const detail::ComponentCaster<T> is_a;
+        for (const auto& root : roots_) root->collect_in_children(is_a, out, include_inactive);
         return out;
     }
     std::size_t root_count() const { return roots_.size(); }

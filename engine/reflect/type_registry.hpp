@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/object/behaviour.hpp"
+#include "engine/object/component_cast.hpp"
 #include "engine/object/message.hpp"
 #include "engine/reflect/field_codec.hpp"
 #include "engine/reflect/field_limits.hpp"
@@ -119,7 +120,9 @@ struct RequiredAsset {
     std::string kind;  ///< "template", "scene", or an extension such as ".wav"
 };
 
-struct TypeInfo {
+/// A registered type. Its ComponentClass part is what components of the type point at (the
+/// look-up answers of component_cast.hpp).
+struct TypeInfo : ComponentClass {
     std::string name;
     std::type_index type = typeid(void);
     bool is_behaviour = false;
