@@ -58,23 +58,11 @@ void ComponentSetBase::settle() const {
 }
 
 void ComponentSetBase::sort_by_hierarchy() const {
-    // Each member's place as the path of sibling indices from its root down to its object, then
-    // its index among the object's components: comparing paths gives hierarchy order.
-    std::unordered_map<const GameObject*, std::uint32_t> place;
-    auto place_of = [&](const GameObject& o) {
-        if (auto it = place.find(&o); it != place.end()) return it->second;
-        // Number all the siblings at once: members often share a parent (or are roots).
-        if (const GameObject* parent = o.parent()) {
-            for (std::size_t i = 0; i < parent->child_count(); ++i)
-                place.emplace(&parent->child(i), static_cast<std::uint32_t>(i));
-        } else {
-            for (std::size_t i = 0; i < world_.root_count(); ++i)
-                place.emplace(&world_.root(i), static_cast<std::uint32_t>(i));
-        }
-        return place.at(&o);
-    };
+    // Each member's place as the path of sibling orders from its root down to its object, then
+    // its index among the object's components: comparing paths gives hierarchy order. The
+    // sibling orders are kept by the world, so nothing here counts the scene's roots.
     struct Keyed {
-        std::vector<std::uint32_t> path;
+        std::vector<std::uint64_t> path;
         std::uint32_t component = 0;
         Behaviour* behaviour = nullptr;
     };
@@ -84,7 +72,7 @@ void ComponentSetBase::sort_by_hierarchy() const {
         Keyed k;
         k.behaviour = b;
         const GameObject& object = b->game_object();
-        for (const GameObject* o = &object; o; o = o->parent()) k.path.push_back(place_of(*o));
+        for (const GameObject* o = &object; o; o = o->parent()) k.path.push_back(o->sibling_order());
         std::reverse(k.path.begin(), k.path.end());
         for (std::size_t i = 0; i < object.component_count(); ++i)
             if (&object.component(i) == b) k.component = static_cast<std::uint32_t>(i);

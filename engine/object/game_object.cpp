@@ -53,11 +53,22 @@ GameObject* GameObject::find_child(std::string_view name) const {
     return nullptr;
 }
 
+void GameObject::insert_sibling(std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t index,
+                                std::unique_ptr<GameObject> object) {
+    if (index >= siblings.size()) {
+        object->sibling_order_ = siblings.empty() ? 0 : siblings.back()->sibling_order_ + 1;
+        siblings.push_back(std::move(object));
+        return;
+    }
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
+    for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->sibling_order_ = i;
+}
+
 GameObject& GameObject::add_child(std::unique_ptr<GameObject> child) {
     if (world_) return world_->adopt(std::move(child), this);
     GameObject& ref = *child;
     child->parent_ = this;
-    children_.push_back(std::move(child));
+    insert_sibling(children_, children_.size(), std::move(child));
     ref.settle(nullptr, active_in_hierarchy_);
     return ref;
 }

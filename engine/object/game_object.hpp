@@ -120,6 +120,11 @@ public:
     /// Appends a detached tree as the last child. On a live object the tree joins the world
     /// (see World::adopt); on a detached one (a prototype being built) it just links.
     GameObject& add_child(std::unique_ptr<GameObject> child);
+    /// A number that grows along this object's siblings (the world's roots for a root): of two
+    /// siblings, the one with the smaller number comes first. Not an index: numbers leave gaps
+    /// when siblings go, and are renumbered only when an object is put between two others.
+    /// Lets hierarchy order be compared without counting siblings.
+    std::uint64_t sibling_order() const { return sibling_order_; }
 
 private:
     friend class World;
@@ -127,6 +132,10 @@ private:
 
     /// Sets the world of the subtree and recomputes its cached active flags (no hooks run).
     void settle(World* world, bool parent_active);
+    /// Puts `object` among `siblings` at `index` (clamped to the end), keeping sibling_order()
+    /// growing along the list: O(1) at the end, a renumbering of the list elsewhere.
+    static void insert_sibling(std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t index,
+                               std::unique_ptr<GameObject> object);
 
     // The look-ups, with T's caster made once for the whole walk.
     template <class T>
@@ -168,6 +177,7 @@ private:
     bool destroy_pending_ = false;
     bool keep_across_loads_ = false;
     bool ended_ = false;  // a destroyed root whose hooks have run, waiting for the world's sweep
+    std::uint64_t sibling_order_ = 0;
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -165,7 +165,7 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
                 std::unique_ptr<GameObject> self = std::move(*it);
                 old->children_.erase(it);
                 owner_->parent_ = np;
-                np->children_.push_back(std::move(self));
+                GameObject::insert_sibling(np->children_, np->children_.size(), std::move(self));
                 break;
             }
     }

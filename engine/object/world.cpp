@@ -48,9 +48,9 @@ GameObject& World::adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     ref.settle(this, !parent || parent->active_in_hierarchy_);
     if (parent) {
         tree->parent_ = parent;
-        parent->children_.push_back(std::move(tree));
+        GameObject::insert_sibling(parent->children_, parent->children_.size(), std::move(tree));
     } else {
-        roots_.push_back(std::move(tree));
+        GameObject::insert_sibling(roots_, roots_.size(), std::move(tree));
     }
     wake_tree(ref);
     return ref;
@@ -62,7 +62,7 @@ void World::adopt_roots(std::vector<std::unique_ptr<GameObject>> trees) {
         assert(tree && !tree->world_ && !tree->parent_);
         tree->settle(this, true);
         linked.emplace_back(tree.get());
-        roots_.push_back(std::move(tree));
+        GameObject::insert_sibling(roots_, roots_.size(), std::move(tree));
     }
     for (auto& root : linked)
         if (root) wake_tree(*root);
@@ -368,8 +368,7 @@ void World::link(GameObject& child, GameObject* new_parent, std::size_t index) {
     if (!owned) return;
     child.parent_ = new_parent;
     auto& siblings = new_parent ? new_parent->children_ : roots_;
-    index = std::min(index, siblings.size());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    GameObject::insert_sibling(siblings, index, std::move(owned));
     ++hierarchy_version_;
     child.transform_.mark_dirty();
     on_active_changed(child);

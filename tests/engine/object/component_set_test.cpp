@@ -174,13 +174,22 @@ TEST_F(Sets, HierarchyOrderHoldsWhateverOrderTheyEnteredIn) {
         {"a root moved under another object", [&] { a.transform().set_parent(&b.transform()); }},
         {"a child moved back to the roots comes last", [&] { b.find_child("A")->transform().set_parent(nullptr); }},
         {"a disabled one leaves the others in order", [&] { on_b.set_enabled(false); }},
+        {"a root put before the others comes first", [&] {
+             add(world.create("D"), "d");
+             world.link(*world.find("D"), nullptr, 0);
+         }},
+        {"a root made after others went comes last", [&] {
+             world.destroy(*world.find("D"));
+             frame();
+             add(world.create("E"), "e");
+         }},
     };
     for (const auto& [what, step] : steps) {
         SCOPED_TRACE(what);
         step();
         EXPECT_EQ(labels(set), scanned());
     }
-    EXPECT_THAT(labels(set), ElementsAre("a", "a#2", "a/c"));
+    EXPECT_THAT(labels(set), ElementsAre("a", "a#2", "a/c", "e"));
 }
 
 TEST_F(Sets, EntryOrderIsTheOrderOfEntering) {
