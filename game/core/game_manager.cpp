@@ -12,10 +12,13 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/ammo_source.hpp"
+#include "game/core/asset_names.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
+#include "game/core/object_names.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
+#include "game/core/tags.hpp"
 
 namespace game {
 
@@ -24,7 +27,7 @@ GameManager* GameManager::GetStaticGameManager(rg::Engine& engine) {
 }
 
 void GameManager::LoadWin(rg::Engine& engine) {
-    if (auto* scenes = engine.system<rg::SceneManager>()) scenes->load("Game Win");
+    if (auto* scenes = engine.system<rg::SceneManager>()) scenes->load(asset_names::GameWinScene);
 }
 
 // --- creation and level start ---
@@ -33,7 +36,7 @@ void GameManager::awake() {
     auto& shared = engine().shared<GameManager>();
     shared.instance = this;
 
-    poolHolder = &engine().world().create("#Pooled Objects");
+    poolHolder = &engine().world().create(std::string(object_names::PooledObjects));
     pools_.BuildBlood();
 
     hud_.FindAtCreation();
@@ -66,7 +69,7 @@ void GameManager::start() {
     lastPoint = -1;
 
     weaponSelector = nullptr;
-    if (rg::GameObject* player = engine().world().find_with_tag("Player"))
+    if (rg::GameObject* player = engine().world().find_with_tag(tags::Player))
         weaponSelector = ContractRef<WeaponCarousel>::in_children(*player);
 
     LoadNextGunSprite();
@@ -129,7 +132,7 @@ void GameManager::ReloadLevel() {
 rg::Routine GameManager::ReloadRoutine() {
     hud_.HideForRestart();
 
-    if (rg::GameObject* fade = engine().world().find_with_tag("Fade Sequence")) {
+    if (rg::GameObject* fade = engine().world().find_with_tag(tags::FadeSequence)) {
         if (auto* animator = fade->get<rg::Animator>()) animator->set_enabled(true);
         if (auto* audio = fade->get<rg::AudioSource>(); audio && audio->is_active_and_enabled() && !audio->is_playing())
             audio->play();

@@ -7,6 +7,7 @@
 #include "engine/random/random.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/anim_params.hpp"
 
 namespace game {
 
@@ -39,7 +40,7 @@ rg::Routine GameWin::FarewellRoutine() {
     byeTime = music_length() - musicTailBeforeWave;
     if (byeTime > 0.0) co_await wait(byeTime);
     for (const auto& animator : animators) {
-        if (animator && animator->is_active_and_enabled()) animator->set_trigger("Wave");
+        if (animator && animator->is_active_and_enabled()) animator->set_trigger(anim_params::Wave);
         co_await wait(engine().random().range(minWaveGap, maxWaveGap));
     }
     co_await wait(waveTime);

@@ -11,6 +11,7 @@
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/random/random.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/enemies/zombie_death.hpp"
@@ -26,8 +27,8 @@ constexpr float kDeathCryVolume = 0.25f;
 
 void ZombieAIv2::HeadshotKilled(const rg::ContactPoint& point) {
     if (anim) {
-        anim->set_trigger("Headshot");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::Headshot);
+        anim->set_bool(anim_params::Killed, true);
     }
     wasHeadshot = true;
     PlayDeathAudio();
@@ -38,8 +39,8 @@ void ZombieAIv2::HeadshotKilled(const rg::ContactPoint& point) {
 
 void ZombieAIv2::BodyKilled() {
     if (anim) {
-        anim->set_trigger("Shot");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::Shot);
+        anim->set_bool(anim_params::Killed, true);
     }
     if (audioSource) audioSource->loop = false;
     PlayDeathAudio();
@@ -50,8 +51,8 @@ void ZombieAIv2::BodyKilled() {
 void ZombieAIv2::Kill() {
     if (!alive) return;
     if (anim) {
-        anim->set_trigger("Shot");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::Shot);
+        anim->set_bool(anim_params::Killed, true);
     }
     NoteKillingBlow(KillHow::explosion);
     KillSteps();
@@ -60,8 +61,8 @@ void ZombieAIv2::Kill() {
 void ZombieAIv2::KillGrenade() {
     if (!alive) return;
     if (anim) {
-        anim->set_trigger("KilledGrenade");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::KilledGrenade);
+        anim->set_bool(anim_params::Killed, true);
     }
     NoteKillingBlow(KillHow::grenade);
     KillSteps();

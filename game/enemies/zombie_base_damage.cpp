@@ -11,6 +11,7 @@
 #include "engine/physics/collision.hpp"
 #include "engine/services/highlighter.hpp"
 #include "engine/view/offscreen_indicator.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/level_events.hpp"
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_base.hpp"
@@ -34,7 +35,7 @@ void ZombieBase::TakeProjectileDamage(rg::GameObject& projectile, rg::Collider& 
         } else {
             health -= BodyHitDamage(engine().random(), *damage);
             if (health > 0.0f) {
-                if (anim) anim->set_trigger("Take Hit");
+                if (anim) anim->set_trigger(anim_params::TakeHit);
                 continue;
             }
             NoteKillingBlow(KillHow::body);

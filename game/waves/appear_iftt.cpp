@@ -8,6 +8,7 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "game/core/tags.hpp"
 #include "game/waves/child_activation.hpp"
 
 namespace game {
@@ -22,7 +23,7 @@ void AppearIFTT::start() {
             rg::send_message(*child, "NotifyMeOnDisable", &game_object());
             break;
         case enumTrackingMode::minDistance:
-            if (rg::GameObject* found = engine().world().find_with_tag("Player")) player = &found->transform();
+            if (rg::GameObject* found = engine().world().find_with_tag(tags::Player)) player = &found->transform();
             break;
         case enumTrackingMode::timeDelay:
             start_routine("AppearAfterDelay", AppearAfterDelay());

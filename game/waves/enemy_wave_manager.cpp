@@ -25,8 +25,10 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
+#include "game/core/object_names.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
+#include "game/core/tags.hpp"
 #include "game/core/weapon_carousel.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/enemy_wave.hpp"
@@ -68,7 +70,7 @@ void EnemyWaveManager::BecomeStaticInstance() {
 void EnemyWaveManager::OnEnemyKilled(const EnemyKilled& kill) {
     if (!kill.reportsToDirector || GetStaticGameWaveManager(engine()) != this) return;
     // With an active wave the wave counts the kill (or nobody, if it has no EnemyWave).
-    if (engine().world().find_with_tag("ActiveWave")) return;
+    if (engine().world().find_with_tag(tags::ActiveWave)) return;
     KilledEnemey();
 }
 
@@ -114,11 +116,11 @@ void EnemyWaveManager::awake() {
     GameManager* gm = game_manager();
     bool survival = gm && gm->GameMode == enumGameMode::survival;
 
-    if (rg::GameObject* button = engine().world().find("Fire-Button")) fireBtn = button->get<rg::TouchButton>();
+    if (rg::GameObject* button = engine().world().find(object_names::FireButton)) fireBtn = button->get<rg::TouchButton>();
 
     if (survival) {
         civilianTargets.clear();
-        for (rg::GameObject* vip : engine().world().find_all_with_tag("VIP")) civilianTargets.emplace_back(vip);
+        for (rg::GameObject* vip : engine().world().find_all_with_tag(tags::VIP)) civilianTargets.emplace_back(vip);
         spwanedEneimes = false;
         GenerateNextWave();
         return;

@@ -11,6 +11,7 @@
 #include "engine/physics/collision.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/waves/blood_splash.hpp"
 
@@ -33,7 +34,7 @@ rg::Routine PresidentController::EscapeRun() {
     co_await wait(2.0);
     run = true;
     if (agent && waypoint) agent->set_destination(waypoint->transform().position());
-    if (animator) animator->set_trigger("Run");
+    if (animator) animator->set_trigger(anim_params::Run);
 }
 
 void PresidentController::update() {
@@ -58,7 +59,7 @@ rg::Routine PresidentController::BoardPlane() {
 
 void PresidentController::shot(const glm::vec3& hit_point) {
     place_blood_facing_camera(engine(), hit_point);
-    if (animator) animator->set_trigger("Shot");
+    if (animator) animator->set_trigger(anim_params::Shot);
     if (agent) agent->set_stopped(true);
     invoke("ReloadLevel", 1.0);
 }

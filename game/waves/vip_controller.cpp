@@ -6,6 +6,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/waves/blood_splash.hpp"
 
@@ -23,7 +24,7 @@ void VIPController::start() { animator = game_object().get<rg::Animator>(); }
 
 void VIPController::shot(const glm::vec3& hit_point) {
     place_blood_facing_camera(engine(), hit_point);
-    if (animator) animator->set_trigger("Shot");
+    if (animator) animator->set_trigger(anim_params::Shot);
     invoke("ReloadLevel", 1.0);
 }
 
