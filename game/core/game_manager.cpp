@@ -15,6 +15,7 @@
 #include "game/core/asset_names.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
+#include "game/core/message_names.hpp"
 #include "game/core/object_names.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
@@ -51,7 +52,7 @@ void GameManager::awake() {
 
     rg::Prefs& prefs = engine().prefs();
     if (!prefs.has_key(pref_keys::ShownHelp)) {
-        if (helpScreen) start_routine("HelpRoutine", HelpRoutine());
+        if (helpScreen) start_routine(routine::HelpRoutine, HelpRoutine());
         prefs.set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
     }
 }
@@ -106,7 +107,7 @@ void GameManager::SubscribeToWayPointChange(ChangingHandler handler) {
 
 // --- notices and restart ---
 
-void GameManager::ShowCheckpointUI() { start_routine("CheckpointRoutine", CheckpointRoutine()); }
+void GameManager::ShowCheckpointUI() { start_routine(routine::CheckpointRoutine, CheckpointRoutine()); }
 
 rg::Routine GameManager::CheckpointRoutine() {
     co_await wait(checkpointDelay);
@@ -125,7 +126,7 @@ void GameManager::ReloadLevel() {
     auto& shared = engine().shared<GameManager>();
     if (shared.reloading) return;
     shared.reloading = true;
-    start_routine("ReloadRoutine", ReloadRoutine());
+    start_routine(routine::ReloadRoutine, ReloadRoutine());
     engine().shared<LevelEvents>().publish(LevelReloadStarting{});
 }
 
@@ -201,7 +202,7 @@ void GameManager::describe(rg::TypeBuilder<GameManager>& t) {
 
     t.method("ShowCheckpointUI", &GameManager::ShowCheckpointUI);
     t.method("ShowReloadingUI", &GameManager::ShowReloadingUI);
-    t.method("ReloadLevel", &GameManager::ReloadLevel);
+    t.method(msg::ReloadLevel, &GameManager::ReloadLevel);
     t.method("PlayHeadshotUIFX", &GameManager::PlayHeadshotUIFX);
     t.method("PrepNextGunUI", &GameManager::PrepNextGunUI);
     t.method("LoadNextGunSprite", &GameManager::LoadNextGunSprite);
@@ -211,9 +212,9 @@ void GameManager::describe(rg::TypeBuilder<GameManager>& t) {
     t.method("AwardNextGun", &GameManager::AwardNextGun);
     t.method("LoadWin", &GameManager::LoadWinBinding);
 
-    t.routine("HelpRoutine", &GameManager::HelpRoutine);
-    t.routine("CheckpointRoutine", &GameManager::CheckpointRoutine);
-    t.routine("ReloadRoutine", &GameManager::ReloadRoutine);
+    t.routine(routine::HelpRoutine, &GameManager::HelpRoutine);
+    t.routine(routine::CheckpointRoutine, &GameManager::CheckpointRoutine);
+    t.routine(routine::ReloadRoutine, &GameManager::ReloadRoutine);
 }
 
 }  // namespace game

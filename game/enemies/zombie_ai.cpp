@@ -13,6 +13,7 @@
 #include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -106,7 +107,7 @@ void ZombieAI::describe(rg::TypeBuilder<ZombieAI>& t) {
     t.field("centerOfMass", &ZombieAI::centerOfMass);
 
     t.method("OnParticleCollision", &ZombieAI::OnParticleCollision);
-    t.routine("SlowFlameOff", &ZombieAI::SlowFlameOff);
+    t.routine(routine::SlowFlameOff, &ZombieAI::SlowFlameOff);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_ai.hpp"
 #include "game/enemies/zombie_death.hpp"
@@ -83,7 +84,7 @@ void ZombieAI::KillGrenade() {
 }
 
 void ZombieAI::AfterDeath() {
-    if (flameImpact && flameImpact->is_playing()) start_routine("SlowFlameOff", SlowFlameOff());
+    if (flameImpact && flameImpact->is_playing()) start_routine(routine::SlowFlameOff, SlowFlameOff());
     if (grownsAudio && grownsAudio->is_active_and_enabled()) grownsAudio->stop();
 }
 

@@ -19,6 +19,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/object_names.hpp"
 #include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -144,7 +145,7 @@ bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
     if (RestartOnRestartObject(other)) return true;
     if (other.compare_tag(tags::Player) || other.compare_tag(tags::VIP)) {
         restarting = true;
-        start_routine("VIPAttackRestart", VIPAttackRestart());
+        start_routine(routine::VIPAttackRestart, VIPAttackRestart());
         return true;
     }
     if (other.compare_tag(tags::AF1) && !attacking) TriggerAttack();
@@ -179,7 +180,7 @@ void ZombieAIv2::describe(rg::TypeBuilder<ZombieAIv2>& t) {
     t.field("attacksPresident", &ZombieAIv2::attacksPresident);
 
     t.method("PlayDeathAudio", &ZombieAIv2::PlayDeathAudio);
-    t.routine("VIPAttackRestart", &ZombieAIv2::VIPAttackRestart);
+    t.routine(routine::VIPAttackRestart, &ZombieAIv2::VIPAttackRestart);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/random/random.hpp"
 #include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/enemies/zombie_death.hpp"
 
@@ -44,7 +45,7 @@ void ZombieAIv2::BodyKilled() {
     }
     if (audioSource) audioSource->loop = false;
     PlayDeathAudio();
-    if (attacking && countdown) rg::send_message(*countdown, "Stop");
+    if (attacking && countdown) rg::send_message(*countdown, msg::Stop);
     if (countdown) engine().world().destroy(*countdown);
 }
 

@@ -32,6 +32,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/tags.hpp"
 #include "game/enemies/barrier.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -91,7 +92,7 @@ void ZombieBase::BeginApproach() {
     RandomizeAgentPace(engine().random(), agent.get(), speed, maxSpeedVariation, acceleration,
                        maxAccelerationVariation);
     measurePoint = centerOfMass;
-    start_routine("StartMovement", StartMovement());
+    start_routine(routine::StartMovement, StartMovement());
     if (attackWaypoint == enumAttackWaypoints::customMultiple && customWaypoints.empty())
         engine().log().error("Multiple waypoints selected but not using 'customWaypoints' variable");
 }
@@ -180,7 +181,7 @@ void ZombieBase::ApplyRestartRules(const rg::Camera* camera) {
             camera && glm::distance(transform().position(), camera->transform().position()) < kJumperReach;
         if ((near_camera || attacking) && gm) gm->ReloadLevel();
     } else if (attacksPlayer && health > 0.0f && attacking && !attacksCriticalItem) {
-        invoke("ReloadLevelIfAlive", kAttacksPlayerRestartDelay);
+        invoke(msg::ReloadLevelIfAlive, kAttacksPlayerRestartDelay);
     }
 }
 
@@ -292,8 +293,8 @@ void ZombieBase::StartBreakingBarrier(Barrier& barrier) {
     barrier.triggered = true;
     if (agent) agent->set_stopped(true);
     breakingBarrier = true;
-    start_routine("BreakBarrier", BreakBarrier(&barrier));
-    start_routine("CrackBarrier", CrackBarrier(&barrier));
+    start_routine(routine::BreakBarrier, BreakBarrier(&barrier));
+    start_routine(routine::CrackBarrier, CrackBarrier(&barrier));
 }
 
 rg::Routine ZombieBase::BreakBarrier(rg::Ref<Barrier> barrier) {
@@ -331,15 +332,15 @@ void ZombieBase::describe(rg::TypeBuilder<ZombieBase>& t) {
     t.field("delayedStartInSeconds", &ZombieBase::delayedStartInSeconds).units("seconds").min(0);
     t.field("attackWaypoint", &ZombieBase::attackWaypoint);
 
-    t.method("NotifyMeOnDisable", &ZombieBase::NotifyMeOnDisable);
+    t.method(msg::NotifyMeOnDisable, &ZombieBase::NotifyMeOnDisable);
     t.method("Kill", &ZombieBase::Kill);
     t.method("KillGrenade", &ZombieBase::KillGrenade);
     t.method("TriggerAttack", &ZombieBase::TriggerAttack);
-    t.method("ReloadLevelIfAlive", &ZombieBase::ReloadLevelIfAlive);
+    t.method(msg::ReloadLevelIfAlive, &ZombieBase::ReloadLevelIfAlive);
     t.method("SelectWaypoint", &ZombieBase::SelectWaypoint);
     t.method("DisableAllColliders", &ZombieBase::DisableAllColliders);
-    t.routine("StartMovement", &ZombieBase::StartMovement);
-    t.routine("DelayedDestory", &ZombieBase::DelayedDestory);
+    t.routine(routine::StartMovement, &ZombieBase::StartMovement);
+    t.routine(routine::DelayedDestory, &ZombieBase::DelayedDestory);
 }
 
 }  // namespace game

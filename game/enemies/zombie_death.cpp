@@ -11,6 +11,7 @@
 #include "engine/random/random.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
 #include "game/core/object_names.hpp"
 #include "game/enemies/weapon_damage.hpp"
 
@@ -65,7 +66,7 @@ void PlaceExplosionGore(GameManager* gm, rg::GameObject* head) {
 
 void SendKilledBreachingEnemy(rg::Engine& engine) {
     if (rg::GameObject* manager = engine.world().find(object_names::GameManager))
-        rg::send_message(*manager, "KilledBreachingEnemy");
+        rg::send_message(*manager, msg::KilledBreachingEnemy);
 }
 
 void DisableCollidersIn(rg::GameObject& root) {

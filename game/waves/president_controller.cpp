@@ -13,7 +13,9 @@
 #include "engine/ui/text.hpp"
 #include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
 #include "game/waves/blood_splash.hpp"
+#include "game/waves/message_names.hpp"
 
 namespace game {
 
@@ -24,7 +26,7 @@ void PresidentController::start() {
     animator = game_object().get<rg::Animator>();
 }
 
-void PresidentController::StartEscape() { start_routine("EscapeRun", EscapeRun()); }
+void PresidentController::StartEscape() { start_routine(routine::EscapeRun, EscapeRun()); }
 
 rg::Routine PresidentController::EscapeRun() {
     if (storyText) storyText->text = kEscapeLine;
@@ -43,7 +45,7 @@ void PresidentController::update() {
     if (animator) animator->set_enabled(false);
     if (agent) agent->set_stopped(true);
     inPlane = true;
-    start_routine("BoardPlane", BoardPlane());
+    start_routine(routine::BoardPlane, BoardPlane());
 }
 
 rg::Routine PresidentController::BoardPlane() {
@@ -61,7 +63,7 @@ void PresidentController::shot(const glm::vec3& hit_point) {
     place_blood_facing_camera(engine(), hit_point);
     if (animator) animator->set_trigger(anim_params::Shot);
     if (agent) agent->set_stopped(true);
-    invoke("ReloadLevel", 1.0);
+    invoke(msg::ReloadLevel, 1.0);
 }
 
 void PresidentController::on_collision_enter(const rg::Collision& collision) {
@@ -87,7 +89,7 @@ void PresidentController::describe(rg::TypeBuilder<PresidentController>& t) {
     t.field("gearStatic", &PresidentController::gearStatic);
     t.field("gearAnimator", &PresidentController::gearAnimator);
     t.method("StartEscape", &PresidentController::StartEscape);
-    t.method("ReloadLevel", &PresidentController::ReloadLevel);
+    t.method(msg::ReloadLevel, &PresidentController::ReloadLevel);
 }
 
 }  // namespace game
