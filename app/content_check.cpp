@@ -245,7 +245,7 @@ ContentCheckReport check_content(Engine& engine) { return ContentChecker(engine)
 int run_content_check(const std::filesystem::path& content, std::ostream& out) {
     Engine engine;
     install_engine_services(engine, EngineServicesOptions{.content_root = content, .real_audio = false});
-    game::register_game_types(engine.types());
+    game::install_game(engine);
     const ContentCheckReport report = check_content(engine);
     for (const std::string& problem : report.problems) out << problem << "\n";
     out << report.summary(content) << std::endl;

@@ -142,7 +142,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         detach.render = &render;
         engine.log().info("Rendering with OpenGL " + window->description());
     }
-    game::register_game_types(engine.types());
+    game::install_game(engine);
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
     if (script) {

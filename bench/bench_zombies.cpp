@@ -113,7 +113,7 @@ class Yard {
 public:
     explicit Yard(int count) {
         rg::install_engine_services(engine, {.content_root = content_root()});
-        game::register_game_types(engine.types());
+        game::install_game(engine);
         engine.log().set_sink([](const rg::LogLine&) {});
         rg::NavigationWorld& nav = *engine.system<rg::NavigationWorld>();
         const rg::NavSceneSettingsRead settings =

@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rg::register_ui_types(engine.types());
     rg::register_render_types(engine.types());
     engine.add_system<rg::AnimationSystem>(engine, content_folder().root());
-    game::register_game_types(engine.types());
+    game::install_game(engine);
     engine.types().add<Walker>("Walker");
     engine.types().add<Anchor>("Anchor");
     rg::ContentLibrary library(engine, content_folder().root());

@@ -4,6 +4,9 @@
 
 #include "game/register_game_types.hpp"
 
+#include "engine/core/engine.hpp"
+#include "engine/core/install_layers.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/register_core_types.hpp"
 #include "game/enemies/register_enemies_types.hpp"
 #include "game/waves/register_waves_types.hpp"
@@ -14,6 +17,11 @@ void register_game_types(rg::TypeRegistry& types) {
     register_core_types(types);
     register_enemies_types(types);
     register_waves_types(types);
+}
+
+void install_game(rg::Engine& engine) {
+    rg::install_layers(engine, layers::table());
+    register_game_types(engine.types());
 }
 
 }  // namespace game

@@ -26,9 +26,9 @@ std::string at(const std::string& place, const char* list, std::size_t index) {
     return place + "/" + list + "/" + std::to_string(index);
 }
 
-std::string layer_name_list() {
+std::string layer_name_list(const LayerTable& table) {
     std::string out;
-    for (const LayerName& entry : layer_names) out += (out.empty() ? "" : ", ") + in_quotes(entry.name);
+    for (const auto& [index, name] : table.names()) out += (out.empty() ? "" : ", ") + in_quotes(name);
     return out;
 }
 
@@ -212,8 +212,10 @@ void FileBuilder::read_placement(GameObject& object, const json& entry, const st
 
 void FileBuilder::read_layer(GameObject& object, const json& value, const std::string& place) {
     if (value.is_string()) {
-        std::optional<int> index = layer_from_name(value.get_ref<const std::string&>());
-        if (!index) fail(place, "unknown layer " + in_quotes(value.get<std::string>()) + "; layer names are " + layer_name_list());
+        const LayerTable& layers = session_.engine().shared<LayerTable>();
+        std::optional<int> index = layers.index_of(value.get_ref<const std::string&>());
+        if (!index)
+            fail(place, "unknown layer " + in_quotes(value.get<std::string>()) + "; layer names are " + layer_name_list(layers));
         object.set_layer(*index);
         return;
     }

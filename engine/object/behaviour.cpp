@@ -23,7 +23,12 @@ RoutineHandle Behaviour::start_routine(std::string_view name, Routine routine) {
 }
 
 RoutineHandle Behaviour::start_routine(std::string_view name, const MessageArg& arg) {
-    const RoutineInfo* info = type_info() ? type_info()->routine(name) : nullptr;
+    return start_routine_by_key(NameKey::of(name), arg);
+}
+
+RoutineHandle Behaviour::start_routine_by_key(const NameKey& key, const MessageArg& arg) {
+    const std::string_view name = key.name();
+    const RoutineInfo* info = type_info() ? type_info()->routine(key.id()) : nullptr;
     if (!info) {
         engine().log().warning("Routine '" + std::string(name) + "' is not declared by " +
                                (type_info() ? type_info()->name : std::string("this behaviour")) + " on '" +

@@ -24,6 +24,7 @@
 
 #include "engine/object/component.hpp"
 #include "engine/object/message.hpp"
+#include "engine/object/message_name.hpp"
 #include "engine/object/routine.hpp"
 
 namespace rg {
@@ -81,6 +82,28 @@ public:
     void stop_routine(const RoutineHandle& handle);
     void stop_all_routines();
 
+    /// Declared routine names (message_name.hpp), as the string forms above.
+    /// Starts `routine` under a declared name, so stop_routine(name) finds it.
+    template <class A>
+    RoutineHandle start_routine(const RoutineName<A>& name, Routine routine) {
+        return start_routine(name.name(), std::move(routine));
+    }
+    /// Starts the routine declared under `name` in this class's type description, by id; an
+    /// undeclared one logs a warning and starts nothing.
+    RoutineHandle start_routine(const RoutineName<>& name) { return start_routine_by_key(name, MessageArg{}); }
+    /// The same with its argument, which must convert to the declared type without narrowing.
+    template <class A, class V>
+        requires SendableAs<V, A>
+    RoutineHandle start_routine(const RoutineName<A>& name, V&& value) {
+        return start_routine_by_key(name, to_message_arg<A>(A{std::forward<V>(value)}));
+    }
+    template <class A>
+    void stop_routine(const RoutineName<A>& name) {
+        stop_routine(name.name());
+    }
+    /// Starts a routine of the type description by a key (a name read from content).
+    RoutineHandle start_routine_by_key(const NameKey& name, const MessageArg& arg);
+
     static WaitSeconds wait(double seconds) { return WaitSeconds{seconds, false}; }
     static WaitSeconds wait_unscaled(double seconds) { return WaitSeconds{seconds, true}; }
     static NextFrame next_frame() { return {}; }
@@ -96,6 +119,13 @@ public:
     void invoke_repeating(std::string_view method, double delay, double rate);
     void cancel_invoke(std::string_view method = {});
     bool is_invoking(std::string_view method = {}) const;
+    /// The same for a declared method with no argument (a delayed call passes none).
+    void invoke(const MessageName<>& method, double delay) { invoke(method.name(), delay); }
+    void invoke_repeating(const MessageName<>& method, double delay, double rate) {
+        invoke_repeating(method.name(), delay, rate);
+    }
+    void cancel_invoke(const MessageName<>& method) { cancel_invoke(method.name()); }
+    bool is_invoking(const MessageName<>& method) const { return is_invoking(method.name()); }
 
     /// The frame hooks this behaviour is listed for (see HookBits).
     std::uint8_t hooks() const { return hooks_; }

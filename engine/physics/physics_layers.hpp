@@ -1,8 +1,8 @@
 #pragma once
 /// Layers as physics sees them: masks for queries and the collision matrix.
 ///
-/// The layer names live in one table, engine/scene/layers.hpp (`layer_names`,
-/// `layer_from_name`, `layer_name`): 0 "Default", 8 "Enemy", 10 "Glass" (bullet-proof glass).
+/// The layer names live in the engine's layer table (engine/scene/layers.hpp), which the game
+/// installs at start-up; the engine itself knows only 0 "Default".
 /// A collider's layer is its game object's layer; a rigid body with colliders on several
 /// objects collides with other objects by the layer of the body's own object.
 

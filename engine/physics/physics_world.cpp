@@ -370,7 +370,16 @@ void PhysicsWorld::Impl::sync_after_step() {
 // --- PhysicsWorld ---
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine, matrix_)) {
-    for (const auto& [a, b] : layers_apart) matrix_.set(a, b, false);
+    apply_layer_table(engine.shared<LayerTable>());
+}
+
+void PhysicsWorld::apply_layer_table(const LayerTable& table) {
+    CollisionMatrix fresh;
+    for (const auto& [a, b] : table.apart()) fresh.set(a, b, false);
+    matrix_ = fresh;
+    // Pairs are decided when objects meet in the broadphase: re-add everything.
+    for (Collider* c : impl_->colliders) impl_->mark_collider(*c);
+    for (RigidBody* r : impl_->bodies) impl_->mark_body(*r);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -78,12 +78,16 @@ public:
     glm::vec3 gravity() const;
     void set_gravity(const glm::vec3& g);
 
-    /// Whether layers a and b collide (default: every pair but those in `layers_apart`,
-    /// engine/scene/layers.hpp: "Enemy" with "Enemy"). Changing it re-pairs every object
-    /// before the next step.
+    /// Whether layers a and b collide (default: every pair but those the engine's layer table
+    /// keeps apart, engine/scene/layers.hpp; the game's keeps "Enemy" from "Enemy"). Changing
+    /// it re-pairs every object before the next step.
     bool layers_collide(int a, int b) const { return matrix_.collides(a, b); }
     void set_layers_collide(int a, int b, bool collide);
     const CollisionMatrix& collision_matrix() const { return matrix_; }
+    /// Resets the matrix to every pair colliding but `table`'s pairs kept apart, and re-pairs
+    /// every object before the next step. The constructor applies the engine's table;
+    /// install_layers (engine/core/install_layers.hpp) applies a table installed later.
+    void apply_layer_table(const LayerTable& table);
 
     /// The nearest collider along the ray from `origin` (world, metres) in `direction` (any
     /// length; a zero direction finds nothing) within `max_distance` metres, on a layer in

@@ -11,13 +11,13 @@ const FieldInfo* TypeInfo::field(std::string_view field_name) const {
     return nullptr;
 }
 
-const MethodInfo* TypeInfo::method(std::string_view method_name) const {
-    auto it = methods.find(std::string(method_name));
+const MethodInfo* TypeInfo::method(NameId id) const {
+    auto it = methods.find(id);
     return it == methods.end() ? nullptr : &it->second;
 }
 
-const RoutineInfo* TypeInfo::routine(std::string_view routine_name) const {
-    auto it = routines.find(std::string(routine_name));
+const RoutineInfo* TypeInfo::routine(NameId id) const {
+    auto it = routines.find(id);
     return it == routines.end() ? nullptr : &it->second;
 }
 

@@ -39,6 +39,7 @@
 #include "engine/object/behaviour.hpp"
 #include "engine/object/component_cast.hpp"
 #include "engine/object/message.hpp"
+#include "engine/object/message_name.hpp"
 #include "engine/reflect/field_codec.hpp"
 #include "engine/reflect/field_limits.hpp"
 
@@ -129,14 +130,19 @@ struct TypeInfo : ComponentClass {
     std::uint8_t hooks = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
-    std::unordered_map<std::string, MethodInfo> methods;
-    std::unordered_map<std::string, RoutineInfo> routines;
+    /// Handlers and routines by the id of their name (see message_name.hpp).
+    std::unordered_map<NameId, MethodInfo, NameIdHash> methods;
+    std::unordered_map<NameId, RoutineInfo, NameIdHash> routines;
     /// Assets this type loads by fixed names at run time; see TypeBuilder::requires_asset.
     std::vector<RequiredAsset> required_assets;
 
     const FieldInfo* field(std::string_view field_name) const;
-    const MethodInfo* method(std::string_view method_name) const;
-    const RoutineInfo* routine(std::string_view routine_name) const;
+    /// The handler or routine of a name, or nullptr. The string forms hash the text once; the
+    /// id forms (what declared names use) hash nothing.
+    const MethodInfo* method(std::string_view method_name) const { return method(name_id(method_name)); }
+    const MethodInfo* method(NameId id) const;
+    const RoutineInfo* routine(std::string_view routine_name) const { return routine(name_id(routine_name)); }
+    const RoutineInfo* routine(NameId id) const;
 };
 
 /// Converts a message argument to a handler's parameter type.
@@ -301,7 +307,7 @@ public:
                          (static_cast<Owner&>(static_cast<T&>(c)).*fn)();
                          return CallResult::called;
                      }};
-        info_.methods[std::move(name)] = std::move(m);
+        add_method(std::move(m));
     }
     template <class Owner, class A>
     void method(std::string name, void (Owner::*fn)(A)) {
@@ -312,23 +318,44 @@ public:
                          (static_cast<Owner&>(static_cast<T&>(c)).*fn)(*value);
                          return CallResult::called;
                      }};
-        info_.methods[std::move(name)] = std::move(m);
+        add_method(std::move(m));
+    }
+    /// Declares the handler of a declared message; its parameter must be the declared type
+    /// (a `Ref<GameObject>` handler may take a `GameObject*` message).
+    template <class Owner>
+    void method(const MessageName<>& name, void (Owner::*fn)()) {
+        method(std::string(name.name()), fn);
+    }
+    template <class Owner, class P, class A>
+    void method(const MessageName<A>& name, void (Owner::*fn)(P)) {
+        static_assert(handler_takes<P, A>(), "the handler's parameter is not the message's declared type");
+        method(std::string(name.name()), fn);
     }
 
     /// Declares a routine that can be started by name.
     template <class Owner>
     void routine(std::string name, Routine (Owner::*fn)()) {
-        info_.routines[name] = RoutineInfo{name, [fn](Component& c, const MessageArg&) -> std::optional<Routine> {
-                                               return (static_cast<Owner&>(static_cast<T&>(c)).*fn)();
-                                           }};
+        add_routine(RoutineInfo{name, [fn](Component& c, const MessageArg&) -> std::optional<Routine> {
+                                    return (static_cast<Owner&>(static_cast<T&>(c)).*fn)();
+                                }});
     }
     template <class Owner, class A>
     void routine(std::string name, Routine (Owner::*fn)(A)) {
-        info_.routines[name] = RoutineInfo{name, [fn](Component& c, const MessageArg& arg) -> std::optional<Routine> {
-                                               auto value = message_arg_as<A>(arg);
-                                               if (!value) return std::nullopt;
-                                               return (static_cast<Owner&>(static_cast<T&>(c)).*fn)(*value);
-                                           }};
+        add_routine(RoutineInfo{name, [fn](Component& c, const MessageArg& arg) -> std::optional<Routine> {
+                                    auto value = message_arg_as<A>(arg);
+                                    if (!value) return std::nullopt;
+                                    return (static_cast<Owner&>(static_cast<T&>(c)).*fn)(*value);
+                                }});
+    }
+    /// Declares a routine under its declared name; its parameter must be the declared type.
+    template <class Owner>
+    void routine(const RoutineName<>& name, Routine (Owner::*fn)()) {
+        routine(std::string(name.name()), fn);
+    }
+    template <class Owner, class P, class A>
+    void routine(const RoutineName<A>& name, Routine (Owner::*fn)(P)) {
+        static_assert(handler_takes<P, A>(), "the routine's parameter is not its declared type");
+        routine(std::string(name.name()), fn);
     }
 
     /// Declares an asset the type loads by a fixed name while it runs (`"Prefabs/Countdown"`,
@@ -346,6 +373,27 @@ public:
     void set_registry(class TypeRegistry* r) { registry_ = r; }
 
 private:
+    template <class P, class A>
+    static constexpr bool handler_takes() {
+        using D = std::remove_cvref_t<P>;
+        return std::is_same_v<D, A> || (std::is_same_v<D, Ref<GameObject>> && std::is_same_v<A, GameObject*>);
+    }
+    // A later declaration of a name replaces the earlier one; two names with one id are refused.
+    void add_method(MethodInfo m) {
+        const NameId id = name_id(m.name);
+        auto it = info_.methods.find(id);
+        assert((it == info_.methods.end() || it->second.name == m.name) && "two method names share an id");
+        if (it != info_.methods.end()) it->second = std::move(m);
+        else info_.methods.emplace(id, std::move(m));
+    }
+    void add_routine(RoutineInfo r) {
+        const NameId id = name_id(r.name);
+        auto it = info_.routines.find(id);
+        assert((it == info_.routines.end() || it->second.name == r.name) && "two routine names share an id");
+        if (it != info_.routines.end()) it->second = std::move(r);
+        else info_.routines.emplace(id, std::move(r));
+    }
+
     TypeInfo& info_;
     const T& defaults_;
     class TypeRegistry* registry_ = nullptr;

@@ -12,10 +12,14 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/ammo_source.hpp"
+#include "game/core/asset_names.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
+#include "game/core/message_names.hpp"
+#include "game/core/object_names.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
+#include "game/core/tags.hpp"
 
 namespace game {
 
@@ -24,7 +28,7 @@ GameManager* GameManager::GetStaticGameManager(rg::Engine& engine) {
 }
 
 void GameManager::LoadWin(rg::Engine& engine) {
-    if (auto* scenes = engine.system<rg::SceneManager>()) scenes->load("Game Win");
+    if (auto* scenes = engine.system<rg::SceneManager>()) scenes->load(asset_names::GameWinScene);
 }
 
 // --- creation and level start ---
@@ -33,7 +37,7 @@ void GameManager::awake() {
     auto& shared = engine().shared<GameManager>();
     shared.instance = this;
 
-    poolHolder = &engine().world().create("#Pooled Objects");
+    poolHolder = &engine().world().create(std::string(object_names::PooledObjects));
     pools_.BuildBlood();
 
     hud_.FindAtCreation();
@@ -48,7 +52,7 @@ void GameManager::awake() {
 
     rg::Prefs& prefs = engine().prefs();
     if (!prefs.has_key(pref_keys::ShownHelp)) {
-        if (helpScreen) start_routine("HelpRoutine", HelpRoutine());
+        if (helpScreen) start_routine(routine::HelpRoutine, HelpRoutine());
         prefs.set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
     }
 }
@@ -66,7 +70,7 @@ void GameManager::start() {
     lastPoint = -1;
 
     weaponSelector = nullptr;
-    if (rg::GameObject* player = engine().world().find_with_tag("Player"))
+    if (rg::GameObject* player = engine().world().find_with_tag(tags::Player))
         weaponSelector = ContractRef<WeaponCarousel>::in_children(*player);
 
     LoadNextGunSprite();
@@ -103,7 +107,7 @@ void GameManager::SubscribeToWayPointChange(ChangingHandler handler) {
 
 // --- notices and restart ---
 
-void GameManager::ShowCheckpointUI() { start_routine("CheckpointRoutine", CheckpointRoutine()); }
+void GameManager::ShowCheckpointUI() { start_routine(routine::CheckpointRoutine, CheckpointRoutine()); }
 
 rg::Routine GameManager::CheckpointRoutine() {
     co_await wait(checkpointDelay);
@@ -122,14 +126,14 @@ void GameManager::ReloadLevel() {
     auto& shared = engine().shared<GameManager>();
     if (shared.reloading) return;
     shared.reloading = true;
-    start_routine("ReloadRoutine", ReloadRoutine());
+    start_routine(routine::ReloadRoutine, ReloadRoutine());
     engine().shared<LevelEvents>().publish(LevelReloadStarting{});
 }
 
 rg::Routine GameManager::ReloadRoutine() {
     hud_.HideForRestart();
 
-    if (rg::GameObject* fade = engine().world().find_with_tag("Fade Sequence")) {
+    if (rg::GameObject* fade = engine().world().find_with_tag(tags::FadeSequence)) {
         if (auto* animator = fade->get<rg::Animator>()) animator->set_enabled(true);
         if (auto* audio = fade->get<rg::AudioSource>(); audio && audio->is_active_and_enabled() && !audio->is_playing())
             audio->play();
@@ -198,7 +202,7 @@ void GameManager::describe(rg::TypeBuilder<GameManager>& t) {
 
     t.method("ShowCheckpointUI", &GameManager::ShowCheckpointUI);
     t.method("ShowReloadingUI", &GameManager::ShowReloadingUI);
-    t.method("ReloadLevel", &GameManager::ReloadLevel);
+    t.method(msg::ReloadLevel, &GameManager::ReloadLevel);
     t.method("PlayHeadshotUIFX", &GameManager::PlayHeadshotUIFX);
     t.method("PrepNextGunUI", &GameManager::PrepNextGunUI);
     t.method("LoadNextGunSprite", &GameManager::LoadNextGunSprite);
@@ -208,9 +212,9 @@ void GameManager::describe(rg::TypeBuilder<GameManager>& t) {
     t.method("AwardNextGun", &GameManager::AwardNextGun);
     t.method("LoadWin", &GameManager::LoadWinBinding);
 
-    t.routine("HelpRoutine", &GameManager::HelpRoutine);
-    t.routine("CheckpointRoutine", &GameManager::CheckpointRoutine);
-    t.routine("ReloadRoutine", &GameManager::ReloadRoutine);
+    t.routine(routine::HelpRoutine, &GameManager::HelpRoutine);
+    t.routine(routine::CheckpointRoutine, &GameManager::CheckpointRoutine);
+    t.routine(routine::ReloadRoutine, &GameManager::ReloadRoutine);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "game/core/hud_binding.hpp"
 #include "game/core/level_hud.hpp"
 #include "game/core/level_pools.hpp"
+#include "game/core/object_names.hpp"
 #include "game/core/weapon_awards.hpp"
 #include "game/core/weapon_carousel.hpp"
 
@@ -82,7 +83,7 @@ public:
     static constexpr float bloodLifeSpan = 5.0f;
     static constexpr float bulletLifeSpan = 3.0f;
     /// Name of the object holding the gun name on the weapon-unlocked notice.
-    static constexpr std::string_view gunNameLabelName = "GunNameText";
+    static constexpr std::string_view gunNameLabelName = object_names::GunNameText;
 
     /// The single instance, or nullptr when the scene has none.
     static GameManager* GetStaticGameManager(rg::Engine& engine);

@@ -7,14 +7,16 @@
 #include "engine/random/random.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/anim_params.hpp"
+#include "game/core/message_names.hpp"
 
 namespace game {
 
 void GameWin::start() {
     if (guiText) guiText->text.clear();
     if (music && music->is_active_and_enabled()) music->play();
-    start_routine("LineRoutine", LineRoutine());
-    start_routine("FarewellRoutine", FarewellRoutine());
+    start_routine(routine::LineRoutine, LineRoutine());
+    start_routine(routine::FarewellRoutine, FarewellRoutine());
 }
 
 rg::Routine GameWin::LineRoutine() {
@@ -39,7 +41,7 @@ rg::Routine GameWin::FarewellRoutine() {
     byeTime = music_length() - musicTailBeforeWave;
     if (byeTime > 0.0) co_await wait(byeTime);
     for (const auto& animator : animators) {
-        if (animator && animator->is_active_and_enabled()) animator->set_trigger("Wave");
+        if (animator && animator->is_active_and_enabled()) animator->set_trigger(anim_params::Wave);
         co_await wait(engine().random().range(minWaveGap, maxWaveGap));
     }
     co_await wait(waveTime);
@@ -53,8 +55,8 @@ void GameWin::describe(rg::TypeBuilder<GameWin>& t) {
     t.field("music", &GameWin::music);
     t.field("animators", &GameWin::animators);
     t.field("waveTime", &GameWin::waveTime).units("seconds").min(0);
-    t.routine("LineRoutine", &GameWin::LineRoutine);
-    t.routine("FarewellRoutine", &GameWin::FarewellRoutine);
+    t.routine(routine::LineRoutine, &GameWin::LineRoutine);
+    t.routine(routine::FarewellRoutine, &GameWin::FarewellRoutine);
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/view/offscreen_indicator.hpp"
 #include "game/core/ammo_source.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/object_names.hpp"
+#include "game/core/tags.hpp"
 
 namespace game {
 
@@ -29,11 +31,11 @@ void collect_tagged(rg::GameObject& object, std::string_view tag, std::vector<rg
 void HudBinding::FindAtCreation() {
     rg::World& world = manager_.engine().world();
     if (auto* touch = rg::TouchControls::find(world)) manager_.GunUIElements = &touch->game_object();
-    manager_.scoreUI = world.find("Score Text");
+    manager_.scoreUI = world.find(object_names::ScoreText);
 }
 
 void HudBinding::FindAtLevelStart() {
-    manager_.GUI = manager_.engine().world().find("#GUI");
+    manager_.GUI = manager_.engine().world().find(object_names::GUI);
     if (rg::GameObject* gui = manager_.GUI.get()) {
         manager_.GUIManager = ContractRef<LevelHud>::on(*gui);
         manager_.engine().shared<GameManager>().offscreenIndicatorManager = gui->get<rg::OffscreenIndicator>();
@@ -64,7 +66,7 @@ void HudBinding::SetMobileOnlyObjects() {
     const bool on_device = !engine.shared<rg::Device>().in_editor;
     std::vector<rg::GameObject*> tagged;
     rg::World& world = engine.world();
-    for (std::size_t i = 0; i < world.root_count(); ++i) collect_tagged(world.root(i), "MobileOnly", tagged);
+    for (std::size_t i = 0; i < world.root_count(); ++i) collect_tagged(world.root(i), tags::MobileOnly, tagged);
     for (rg::GameObject* object : tagged) object->set_active(on_device);
 }
 

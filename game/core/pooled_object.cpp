@@ -1,6 +1,7 @@
 #include "game/core/pooled_object.hpp"
 
 #include "engine/object/game_object.hpp"
+#include "game/core/message_names.hpp"
 
 namespace game {
 
@@ -10,7 +11,7 @@ void PooledObject::ActivatedPooledObj() {
     killed = false;
     // A recycled object still in use keeps its earlier timer: the pools hand it out again
     // without parking it first.
-    if (game_object().active_in_hierarchy()) start_routine("ReturnAfterLifeSpan", ReturnAfterLifeSpan());
+    if (game_object().active_in_hierarchy()) start_routine(routine::ReturnAfterLifeSpan, ReturnAfterLifeSpan());
 }
 
 rg::Routine PooledObject::ReturnAfterLifeSpan() {
@@ -35,7 +36,7 @@ void PooledObject::describe(rg::TypeBuilder<PooledObject>& t) {
     t.field("poolHolder", &PooledObject::poolHolder);
     t.method("ActivatedPooledObj", &PooledObject::ActivatedPooledObj);
     t.method("EarlyDestory", &PooledObject::EarlyDestory);
-    t.routine("ReturnAfterLifeSpan", &PooledObject::ReturnAfterLifeSpan);
+    t.routine(routine::ReturnAfterLifeSpan, &PooledObject::ReturnAfterLifeSpan);
 }
 
 }  // namespace game

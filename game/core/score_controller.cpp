@@ -7,6 +7,7 @@
 #include "engine/object/world.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/tags.hpp"
 
 namespace game {
 
@@ -65,7 +66,7 @@ void HeadshotPointController::start() {
     auto& shared = engine().shared<HeadshotPointController>();
     shared.popup.take_from(game_object(), popupClip);
     shared.mg = nullptr;
-    if (rg::GameObject* manager = engine().world().find_with_tag("GameManager")) shared.mg = manager->get<GameManager>();
+    if (rg::GameObject* manager = engine().world().find_with_tag(tags::GameManager)) shared.mg = manager->get<GameManager>();
 }
 
 void HeadshotPointController::describe(rg::TypeBuilder<HeadshotPointController>& t) {

@@ -9,6 +9,7 @@
 #include "engine/object/transform.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
+#include "game/enemies/message_names.hpp"
 
 namespace game {
 
@@ -27,7 +28,7 @@ glm::vec3 move_towards(glm::vec3 from, glm::vec3 to, float max_step) {
 
 }  // namespace
 
-void AgentLinkMover::start() { start_routine("LinkLoop", LinkLoop()); }
+void AgentLinkMover::start() { start_routine(routine::LinkLoop, LinkLoop()); }
 
 glm::vec3 AgentLinkMover::EndPoint(const rg::NavMeshAgent& agent) {
     const auto link = agent.current_off_mesh_link();
@@ -111,7 +112,7 @@ rg::Routine AgentLinkMover::CustomSpeed(rg::Ref<rg::NavMeshAgent> agent) {
 void AgentLinkMover::describe(rg::TypeBuilder<AgentLinkMover>& t) {
     t.field("method", &AgentLinkMover::method);
     t.field("curve", &AgentLinkMover::curve);
-    t.routine("LinkLoop", &AgentLinkMover::LinkLoop);
+    t.routine(routine::LinkLoop, &AgentLinkMover::LinkLoop);
 }
 
 }  // namespace game

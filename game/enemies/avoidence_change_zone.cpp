@@ -4,12 +4,13 @@
 #include "engine/object/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "game/core/object_names.hpp"
 
 namespace game {
 
 void AvoidenceChangeZone::on_trigger_enter(rg::Collider& other) {
     const rg::GameObject& spine = other.game_object();
-    if (spine.name() != "Bip001 Spine") return;
+    if (spine.name() != object_names::Bip001Spine) return;
     const rg::GameObject* root = spine.parent();
     for (int level = 1; root && level < 3; ++level) root = root->parent();
     if (!root) return;

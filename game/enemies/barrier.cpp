@@ -5,13 +5,14 @@
 #include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/services/breakable_glass.hpp"
+#include "game/core/tags.hpp"
 
 namespace game {
 
 void Barrier::start() {
     // Every barrier of a level breaks the same pane: the first one tagged "BreakableGlass".
     breakable = {};
-    if (rg::GameObject* glass = engine().world().find_with_tag("BreakableGlass"))
+    if (rg::GameObject* glass = engine().world().find_with_tag(tags::BreakableGlass))
         breakable = glass->get<rg::BreakableGlass>();
     triggered = false;
 }

@@ -10,6 +10,7 @@
 #include "engine/reflect/type_registry.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/enemies/message_names.hpp"
 
 namespace game {
 
@@ -40,8 +41,8 @@ void CriticalObjectExplosion::on_collision_enter(const rg::Collision& collision)
     if (rg::GameObject* warning = UIAF1Warninig.get()) warning->set_active(true);
     if (const rg::GameObject* hole = _bulletHolePlane.get())
         rg::instantiate(*hole, TowardCamera(kBulletHoleOffset), turn_onto({0, 0, 1}, contact.normal));
-    if (explosionPrefab) start_routine("DelayedExplode", DelayedExplode());
-    start_routine("DelayedReload", DelayedReload());
+    if (explosionPrefab) start_routine(routine::DelayedExplode, DelayedExplode());
+    start_routine(routine::DelayedReload, DelayedReload());
 }
 
 rg::Routine CriticalObjectExplosion::DelayedExplode() {
@@ -61,8 +62,8 @@ void CriticalObjectExplosion::describe(rg::TypeBuilder<CriticalObjectExplosion>&
     t.field("explosionPrefab", &CriticalObjectExplosion::explosionPrefab);
     t.field("UIAF1Warninig", &CriticalObjectExplosion::UIAF1Warninig);
     t.field("_bulletHolePlane", &CriticalObjectExplosion::_bulletHolePlane);
-    t.routine("DelayedExplode", &CriticalObjectExplosion::DelayedExplode);
-    t.routine("DelayedReload", &CriticalObjectExplosion::DelayedReload);
+    t.routine(routine::DelayedExplode, &CriticalObjectExplosion::DelayedExplode);
+    t.routine(routine::DelayedReload, &CriticalObjectExplosion::DelayedReload);
 }
 
 }  // namespace game

@@ -10,7 +10,10 @@
 #include "engine/object/game_object.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/view/offscreen_indicator.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -70,13 +73,13 @@ bool ZombieAI::ShouldAttackOnArrival(float distance) const {
 }
 
 void ZombieAI::SetWalkPace() {
-    if (anim) anim->set_float("Speed", glm::length(agent->desired_velocity()));
+    if (anim) anim->set_float(anim_params::Speed, glm::length(agent->desired_velocity()));
 }
 
 // --- the attack and the restarts ---
 
 void ZombieAI::TriggerAttack() {
-    if (anim) anim->set_trigger("Attack");
+    if (anim) anim->set_trigger(anim_params::Attack);
     AddAttackFlash();
     ShowBreachCountdown();
     if (auto* indicators = Indicators()) indicators->add_indicator(&transform(), 0);
@@ -85,8 +88,8 @@ void ZombieAI::TriggerAttack() {
 
 bool ZombieAI::ReactToTouch(const rg::GameObject& other) {
     if (RestartOnRestartObject(other)) return true;
-    if (other.compare_tag("Player") || other.compare_tag("VIP") || other.compare_tag("AF1")) {
-        if (other.compare_tag("Player")) attacksPlayer = true;
+    if (other.compare_tag(tags::Player) || other.compare_tag(tags::VIP) || other.compare_tag(tags::AF1)) {
+        if (other.compare_tag(tags::Player)) attacksPlayer = true;
         if (!attacking) TriggerAttack();
     }
     return false;
@@ -104,7 +107,7 @@ void ZombieAI::describe(rg::TypeBuilder<ZombieAI>& t) {
     t.field("centerOfMass", &ZombieAI::centerOfMass);
 
     t.method("OnParticleCollision", &ZombieAI::OnParticleCollision);
-    t.routine("SlowFlameOff", &ZombieAI::SlowFlameOff);
+    t.routine(routine::SlowFlameOff, &ZombieAI::SlowFlameOff);
 }
 
 }  // namespace game

@@ -10,7 +10,10 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/random/random.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_ai.hpp"
 #include "game/enemies/zombie_death.hpp"
@@ -25,7 +28,7 @@ constexpr float kScreamRange = 12.0f;
 }  // namespace
 
 void ZombieAI::HeadshotKilled(const rg::ContactPoint& point) {
-    if (anim) anim->set_trigger("Headshot");
+    if (anim) anim->set_trigger(anim_params::Headshot);
     wasHeadshot = true;
     if (headObject) headObject->set_active(false);
     PlaceHeadshotBlood(gm.get(), headSplatterObject.get());
@@ -33,11 +36,11 @@ void ZombieAI::HeadshotKilled(const rg::ContactPoint& point) {
 }
 
 void ZombieAI::BodyKilled() {
-    if (anim) anim->set_trigger("Shot");
+    if (anim) anim->set_trigger(anim_params::Shot);
 }
 
 void ZombieAI::OnParticleCollision(rg::GameObject* particleObject) {
-    if (particleObject && particleObject->compare_tag("Weapon")) TakeFlameDamage(*particleObject);
+    if (particleObject && particleObject->compare_tag(tags::Weapon)) TakeFlameDamage(*particleObject);
 }
 
 void ZombieAI::TakeFlameDamage(rg::GameObject& particleObject) {
@@ -58,7 +61,7 @@ void ZombieAI::TakeFlameDamage(rg::GameObject& particleObject) {
     }
     health -= BodyHitDamage(engine().random(), *damage);
     if (health <= 0.0f) NoteKillingBlow(KillHow::flame);
-    if (anim) anim->set_trigger(health <= 0.0f ? "Shot" : "Take Hit");
+    if (anim) anim->set_trigger(health <= 0.0f ? anim_params::Shot : anim_params::TakeHit);
 }
 
 void ZombieAI::Kill() {
@@ -66,7 +69,7 @@ void ZombieAI::Kill() {
     ExplosionKillEffects();
     health = 0.0f;
     NoteKillingBlow(KillHow::explosion);
-    if (anim) anim->set_trigger("Shot");
+    if (anim) anim->set_trigger(anim_params::Shot);
     if (attacking) {
         if (countdown) countdown->set_active(false);
         SendKilledBreachingEnemy(engine());
@@ -75,13 +78,13 @@ void ZombieAI::Kill() {
 
 void ZombieAI::KillGrenade() {
     if (!alive) return;
-    if (anim) anim->set_trigger("KilledGrenade");
+    if (anim) anim->set_trigger(anim_params::KilledGrenade);
     NoteKillingBlow(KillHow::grenade);
     Kill();
 }
 
 void ZombieAI::AfterDeath() {
-    if (flameImpact && flameImpact->is_playing()) start_routine("SlowFlameOff", SlowFlameOff());
+    if (flameImpact && flameImpact->is_playing()) start_routine(routine::SlowFlameOff, SlowFlameOff());
     if (grownsAudio && grownsAudio->is_active_and_enabled()) grownsAudio->stop();
 }
 

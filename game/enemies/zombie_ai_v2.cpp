@@ -15,7 +15,11 @@
 #include "engine/time/time.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/offscreen_indicator.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/object_names.hpp"
+#include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -29,16 +33,13 @@ constexpr float kArrivalAttackWait = 3.0f;
 constexpr double kPlayerRestartDelay = 0.1;
 
 struct BonePaths {
-    const char* root;
-    const char* head;
+    std::string_view root;
+    std::string_view head;
 };
 
 BonePaths bone_paths(int model_structure) {
-    if (model_structure == 1)
-        return {"Group/Main/DeformationSystem/Root_M",
-                "Group/Main/DeformationSystem/Root_M/Spine1_M/Chest_M/Neck_M/Head_M"};
-    return {"BonesGRP/DeformationSystem/Root_M",
-            "BonesGRP/DeformationSystem/Root_M/Spine1_M/Spine1Part1_M/Spine1Part2_M/Chest_M/Neck_M/Head_M"};
+    if (model_structure == 1) return {object_names::GroupRigRoot, object_names::GroupRigHead};
+    return {object_names::BonesRigRoot, object_names::BonesRigHead};
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void ZombieAIv2::awake() {
     indicatorRoot = &transform();
 
     if (attacksPresident)
-        if (rg::GameObject* president = engine().world().find_with_tag("VIP")) customWaypoint = &president->transform();
+        if (rg::GameObject* president = engine().world().find_with_tag(tags::VIP)) customWaypoint = &president->transform();
 
     gm = GameManager::GetStaticGameManager(engine());
 }
@@ -78,7 +79,7 @@ void ZombieAIv2::start() {
 
     agent = game_object().get<rg::NavMeshAgent>();
     anim = game_object().get<rg::Animator>();
-    if (anim) anim->set_bool("Killed", false);
+    if (anim) anim->set_bool(anim_params::Killed, false);
     BeginApproach();
 }
 
@@ -91,7 +92,7 @@ float ZombieAIv2::ArrowDistance() const { return kArrowDistance; }
 void ZombieAIv2::OnRouteEntryReached() { engine().log().info("Agent moved to the next waypoint"); }
 
 void ZombieAIv2::SetWalkPace() {
-    if (alive && anim) anim->set_float("AgentSpeed", glm::length(agent->desired_velocity()));
+    if (alive && anim) anim->set_float(anim_params::AgentSpeed, glm::length(agent->desired_velocity()));
 }
 
 bool ZombieAIv2::ShouldAttackOnArrival(float distance) const {
@@ -122,7 +123,7 @@ void ZombieAIv2::on_animator_move(rg::Animator& animator) {
 
 void ZombieAIv2::TriggerAttack() {
     if (!startedMovement) return;
-    if (anim) anim->set_trigger("Attack");
+    if (anim) anim->set_trigger(anim_params::Attack);
     if (audioSource && attackAudio.set()) audioSource->play_one_shot(attackAudio);
 
     AddAttackFlash();
@@ -142,12 +143,12 @@ rg::Routine ZombieAIv2::VIPAttackRestart() {
 
 bool ZombieAIv2::ReactToTouch(const rg::GameObject& other) {
     if (RestartOnRestartObject(other)) return true;
-    if (other.compare_tag("Player") || other.compare_tag("VIP")) {
+    if (other.compare_tag(tags::Player) || other.compare_tag(tags::VIP)) {
         restarting = true;
-        start_routine("VIPAttackRestart", VIPAttackRestart());
+        start_routine(routine::VIPAttackRestart, VIPAttackRestart());
         return true;
     }
-    if (other.compare_tag("AF1") && !attacking) TriggerAttack();
+    if (other.compare_tag(tags::AF1) && !attacking) TriggerAttack();
     return false;
 }
 
@@ -179,7 +180,7 @@ void ZombieAIv2::describe(rg::TypeBuilder<ZombieAIv2>& t) {
     t.field("attacksPresident", &ZombieAIv2::attacksPresident);
 
     t.method("PlayDeathAudio", &ZombieAIv2::PlayDeathAudio);
-    t.routine("VIPAttackRestart", &ZombieAIv2::VIPAttackRestart);
+    t.routine(routine::VIPAttackRestart, &ZombieAIv2::VIPAttackRestart);
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/random/random.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/enemies/zombie_death.hpp"
 
@@ -26,8 +28,8 @@ constexpr float kDeathCryVolume = 0.25f;
 
 void ZombieAIv2::HeadshotKilled(const rg::ContactPoint& point) {
     if (anim) {
-        anim->set_trigger("Headshot");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::Headshot);
+        anim->set_bool(anim_params::Killed, true);
     }
     wasHeadshot = true;
     PlayDeathAudio();
@@ -38,20 +40,20 @@ void ZombieAIv2::HeadshotKilled(const rg::ContactPoint& point) {
 
 void ZombieAIv2::BodyKilled() {
     if (anim) {
-        anim->set_trigger("Shot");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::Shot);
+        anim->set_bool(anim_params::Killed, true);
     }
     if (audioSource) audioSource->loop = false;
     PlayDeathAudio();
-    if (attacking && countdown) rg::send_message(*countdown, "Stop");
+    if (attacking && countdown) rg::send_message(*countdown, msg::Stop);
     if (countdown) engine().world().destroy(*countdown);
 }
 
 void ZombieAIv2::Kill() {
     if (!alive) return;
     if (anim) {
-        anim->set_trigger("Shot");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::Shot);
+        anim->set_bool(anim_params::Killed, true);
     }
     NoteKillingBlow(KillHow::explosion);
     KillSteps();
@@ -60,8 +62,8 @@ void ZombieAIv2::Kill() {
 void ZombieAIv2::KillGrenade() {
     if (!alive) return;
     if (anim) {
-        anim->set_trigger("KilledGrenade");
-        anim->set_bool("Killed", true);
+        anim->set_trigger(anim_params::KilledGrenade);
+        anim->set_bool(anim_params::Killed, true);
     }
     NoteKillingBlow(KillHow::grenade);
     KillSteps();

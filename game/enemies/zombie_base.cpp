@@ -28,8 +28,11 @@
 #include "engine/time/time.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/offscreen_indicator.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/tags.hpp"
 #include "game/enemies/barrier.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/zombie_waypoints.hpp"
 
 namespace game {
@@ -89,7 +92,7 @@ void ZombieBase::BeginApproach() {
     RandomizeAgentPace(engine().random(), agent.get(), speed, maxSpeedVariation, acceleration,
                        maxAccelerationVariation);
     measurePoint = centerOfMass;
-    start_routine("StartMovement", StartMovement());
+    start_routine(routine::StartMovement, StartMovement());
     if (attackWaypoint == enumAttackWaypoints::customMultiple && customWaypoints.empty())
         engine().log().error("Multiple waypoints selected but not using 'customWaypoints' variable");
 }
@@ -178,7 +181,7 @@ void ZombieBase::ApplyRestartRules(const rg::Camera* camera) {
             camera && glm::distance(transform().position(), camera->transform().position()) < kJumperReach;
         if ((near_camera || attacking) && gm) gm->ReloadLevel();
     } else if (attacksPlayer && health > 0.0f && attacking && !attacksCriticalItem) {
-        invoke("ReloadLevelIfAlive", kAttacksPlayerRestartDelay);
+        invoke(msg::ReloadLevelIfAlive, kAttacksPlayerRestartDelay);
     }
 }
 
@@ -225,11 +228,11 @@ void ZombieBase::FaceCustomWaypoint() {
 void ZombieBase::UpdateJumpAnimation() {
     const bool on_link = agent->on_off_mesh_link();
     if (!on_link && jumping) {
-        if (anim) anim->set_trigger("Walk");
+        if (anim) anim->set_trigger(anim_params::Walk);
         jumping = false;
     }
     if (on_link && !jumping && showJumpingAnimation) {
-        if (anim) anim->set_trigger("Jump");
+        if (anim) anim->set_trigger(anim_params::Jump);
         jumping = true;
     }
 }
@@ -262,7 +265,7 @@ void ZombieBase::ReloadLevelIfAlive() {
 }
 
 bool ZombieBase::RestartOnRestartObject(const rg::GameObject& other) {
-    if (!other.compare_tag("RestartObject")) return false;
+    if (!other.compare_tag(tags::RestartObject)) return false;
     restarting = true;
     if (gm) gm->ReloadLevel();
     return true;
@@ -270,7 +273,7 @@ bool ZombieBase::RestartOnRestartObject(const rg::GameObject& other) {
 
 void ZombieBase::on_collision_enter(const rg::Collision& collision) {
     if (!collision.game_object) return;
-    if (collision.collider && collision.collider->game_object().compare_tag("Weapon"))
+    if (collision.collider && collision.collider->game_object().compare_tag(tags::Weapon))
         TakeProjectileDamage(*collision.game_object, *collision.collider, collision);
     ReactToTouch(*collision.game_object);
 }
@@ -278,7 +281,7 @@ void ZombieBase::on_collision_enter(const rg::Collision& collision) {
 void ZombieBase::on_trigger_enter(rg::Collider& other_collider) {
     rg::GameObject& other = other_collider.game_object();
     if (ReactToTouch(other)) return;
-    if (other.compare_tag("Barrier") && !breakingBarrier)
+    if (other.compare_tag(tags::Barrier) && !breakingBarrier)
         if (auto* barrier = other.get<Barrier>()) StartBreakingBarrier(*barrier);
 }
 
@@ -286,12 +289,12 @@ void ZombieBase::on_trigger_enter(rg::Collider& other_collider) {
 
 void ZombieBase::StartBreakingBarrier(Barrier& barrier) {
     if (barrier.triggered) return;  // another zombie is breaking it
-    if (anim) anim->set_trigger("Attack");
+    if (anim) anim->set_trigger(anim_params::Attack);
     barrier.triggered = true;
     if (agent) agent->set_stopped(true);
     breakingBarrier = true;
-    start_routine("BreakBarrier", BreakBarrier(&barrier));
-    start_routine("CrackBarrier", CrackBarrier(&barrier));
+    start_routine(routine::BreakBarrier, BreakBarrier(&barrier));
+    start_routine(routine::CrackBarrier, CrackBarrier(&barrier));
 }
 
 rg::Routine ZombieBase::BreakBarrier(rg::Ref<Barrier> barrier) {
@@ -299,7 +302,7 @@ rg::Routine ZombieBase::BreakBarrier(rg::Ref<Barrier> barrier) {
     if (barrier) barrier->RequestBreak();
     co_await wait(kBarrierReleaseDelay);
     breakingBarrier = false;
-    if (anim) anim->set_trigger("Walk");
+    if (anim) anim->set_trigger(anim_params::Walk);
     if (agent) agent->set_stopped(false);
 }
 
@@ -311,7 +314,7 @@ rg::Routine ZombieBase::CrackBarrier(rg::Ref<Barrier> barrier) {
 // --- type description ---
 
 void ZombieBase::describe(rg::TypeBuilder<ZombieBase>& t) {
-    t.requires_asset(kCountdownTemplate, "template");
+    t.requires_asset(std::string(kCountdownTemplate), "template");
     t.field("speed", &ZombieBase::speed).units("metres per second").min(0);
     t.field("maxSpeedVariation", &ZombieBase::maxSpeedVariation).units("metres per second").min(0);
     t.field("acceleration", &ZombieBase::acceleration).units("metres per second squared").min(0);
@@ -329,15 +332,15 @@ void ZombieBase::describe(rg::TypeBuilder<ZombieBase>& t) {
     t.field("delayedStartInSeconds", &ZombieBase::delayedStartInSeconds).units("seconds").min(0);
     t.field("attackWaypoint", &ZombieBase::attackWaypoint);
 
-    t.method("NotifyMeOnDisable", &ZombieBase::NotifyMeOnDisable);
+    t.method(msg::NotifyMeOnDisable, &ZombieBase::NotifyMeOnDisable);
     t.method("Kill", &ZombieBase::Kill);
     t.method("KillGrenade", &ZombieBase::KillGrenade);
     t.method("TriggerAttack", &ZombieBase::TriggerAttack);
-    t.method("ReloadLevelIfAlive", &ZombieBase::ReloadLevelIfAlive);
+    t.method(msg::ReloadLevelIfAlive, &ZombieBase::ReloadLevelIfAlive);
     t.method("SelectWaypoint", &ZombieBase::SelectWaypoint);
     t.method("DisableAllColliders", &ZombieBase::DisableAllColliders);
-    t.routine("StartMovement", &ZombieBase::StartMovement);
-    t.routine("DelayedDestory", &ZombieBase::DelayedDestory);
+    t.routine(routine::StartMovement, &ZombieBase::StartMovement);
+    t.routine(routine::DelayedDestory, &ZombieBase::DelayedDestory);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
 #include "engine/object/transform.hpp"
+#include "game/core/asset_names.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/enemies/enemy.hpp"
 
@@ -46,7 +47,7 @@ class GameManager;
 inline constexpr glm::vec3 kCountdownLocalPosition{0.277f, 2.172f, 0.559f};
 /// The breach countdown's template, loaded by this fixed name; both zombie types declare it as
 /// a required asset (through ZombieBase), so the content check proves it before play.
-inline constexpr const char* kCountdownTemplate = "Prefabs/Countdown";
+inline constexpr std::string_view kCountdownTemplate = asset_names::CountdownTemplate;
 
 /// Once-per-scene memory of a countdown template that could not be had, kept as
 /// engine.shared<CountdownTemplateReport>().

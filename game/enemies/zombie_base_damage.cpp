@@ -11,7 +11,10 @@
 #include "engine/physics/collision.hpp"
 #include "engine/services/highlighter.hpp"
 #include "engine/view/offscreen_indicator.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/level_events.hpp"
+#include "game/core/message_names.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/enemies/weapon_damage.hpp"
 #include "game/enemies/zombie_base.hpp"
 #include "game/enemies/zombie_death.hpp"
@@ -34,7 +37,7 @@ void ZombieBase::TakeProjectileDamage(rg::GameObject& projectile, rg::Collider& 
         } else {
             health -= BodyHitDamage(engine().random(), *damage);
             if (health > 0.0f) {
-                if (anim) anim->set_trigger("Take Hit");
+                if (anim) anim->set_trigger(anim_params::TakeHit);
                 continue;
             }
             NoteKillingBlow(KillHow::body);
@@ -62,12 +65,12 @@ void ZombieBase::ProcessDeath() {
     transform().set_parent(nullptr);
     engine().shared<LevelEvents>().publish(
         EnemyKilled{&game_object(), killingBlow_.value_or(KillHow::body), wasHeadshot, ReportsToDirector()});
-    if (notifyMeNode) rg::send_message(*notifyMeNode, "ObjectDeactivated");
+    if (notifyMeNode) rg::send_message(*notifyMeNode, msg::ObjectDeactivated);
     DisableAllColliders();
     AfterDeath();
     if (!game_object().active_in_hierarchy()) return;
     if (agent) agent->set_stopped(true);
-    start_routine("DelayedDestory", DelayedDestory());
+    start_routine(routine::DelayedDestory, DelayedDestory());
 }
 
 void ZombieBase::DisableAllColliders() { DisableCollidersIn(game_object()); }

@@ -11,6 +11,8 @@
 #include "engine/random/random.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
+#include "game/core/object_names.hpp"
 #include "game/enemies/weapon_damage.hpp"
 
 namespace game {
@@ -63,8 +65,8 @@ void PlaceExplosionGore(GameManager* gm, rg::GameObject* head) {
 }
 
 void SendKilledBreachingEnemy(rg::Engine& engine) {
-    if (rg::GameObject* manager = engine.world().find("#GameManager"))
-        rg::send_message(*manager, "KilledBreachingEnemy");
+    if (rg::GameObject* manager = engine.world().find(object_names::GameManager))
+        rg::send_message(*manager, msg::KilledBreachingEnemy);
 }
 
 void DisableCollidersIn(rg::GameObject& root) {

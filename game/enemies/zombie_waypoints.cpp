@@ -9,6 +9,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
+#include "game/core/object_names.hpp"
 
 namespace game {
 
@@ -27,7 +28,7 @@ bool Approximately(float a, float b) {
 
 glm::vec3 ClosestAttackPoint(rg::Engine& engine, const glm::vec3& from,
                              const std::function<void(const rg::GameObject&)>& on_nearer) {
-    rg::GameObject* points = engine.world().find("#EnemyWaypoints");
+    rg::GameObject* points = engine.world().find(object_names::EnemyWaypoints);
     if (!points) return glm::vec3(0.0f);
     glm::vec3 best = points->transform().position();
     float best_distance = 100000000.0f;
@@ -45,7 +46,7 @@ glm::vec3 ClosestAttackPoint(rg::Engine& engine, const glm::vec3& from,
 }
 
 rg::GameObject* AttackWaypointByIndex(rg::Engine& engine, int index) {
-    rg::GameObject* points = engine.world().find("Zombie Attack Waypoints");
+    rg::GameObject* points = engine.world().find(object_names::ZombieAttackWaypoints);
     if (!points || index < 1 || static_cast<std::size_t>(index) > points->child_count()) return nullptr;
     return &points->child(static_cast<std::size_t>(index - 1));
 }

@@ -8,7 +8,11 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "game/core/message_names.hpp"
+#include "game/core/tags.hpp"
+#include "game/enemies/message_names.hpp"
 #include "game/waves/child_activation.hpp"
+#include "game/waves/message_names.hpp"
 
 namespace game {
 
@@ -19,13 +23,13 @@ void AppearIFTT::start() {
                 engine().log().error("child not set on AppearIFTT");
                 break;
             }
-            rg::send_message(*child, "NotifyMeOnDisable", &game_object());
+            rg::send_message(*child, msg::NotifyMeOnDisable, &game_object());
             break;
         case enumTrackingMode::minDistance:
-            if (rg::GameObject* found = engine().world().find_with_tag("Player")) player = &found->transform();
+            if (rg::GameObject* found = engine().world().find_with_tag(tags::Player)) player = &found->transform();
             break;
         case enumTrackingMode::timeDelay:
-            start_routine("AppearAfterDelay", AppearAfterDelay());
+            start_routine(routine::AppearAfterDelay, AppearAfterDelay());
             break;
     }
     set_children_active(game_object(), false);
@@ -51,7 +55,7 @@ void AppearIFTT::describe(rg::TypeBuilder<AppearIFTT>& t) {
     t.field("child", &AppearIFTT::child);
     t.field("minDistance", &AppearIFTT::minDistance).units("metres").min(0);
     t.field("delayTime", &AppearIFTT::delayTime).units("seconds").min(0);
-    t.method("ObjectDeactivated", &AppearIFTT::ObjectDeactivated);
+    t.method(msg::ObjectDeactivated, &AppearIFTT::ObjectDeactivated);
 }
 
 }  // namespace game

@@ -5,10 +5,11 @@
 #include "engine/physics/collider.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/tags.hpp"
 
 namespace game {
 
-bool is_player_projectile(const rg::Collider& collider) { return collider.game_object().compare_tag("Weapon"); }
+bool is_player_projectile(const rg::Collider& collider) { return collider.game_object().compare_tag(tags::Weapon); }
 
 void place_blood_facing_camera(rg::Engine& engine, const glm::vec3& hit_point) {
     GameManager* gm = GameManager::GetStaticGameManager(engine);

@@ -3,12 +3,13 @@
 #include "engine/object/game_object.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "game/waves/child_activation.hpp"
+#include "game/waves/message_names.hpp"
 
 namespace game {
 
 void DelayedWaveStart::awake() {
     set_children_active(game_object(), false);
-    start_routine("ReleaseChildren", ReleaseChildren());
+    start_routine(routine::ReleaseChildren, ReleaseChildren());
 }
 
 rg::Routine DelayedWaveStart::ReleaseChildren() {

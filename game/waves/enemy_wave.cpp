@@ -13,6 +13,7 @@
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
 #include "game/core/pref_keys.hpp"
+#include "game/core/tags.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 
 namespace game {
@@ -20,14 +21,14 @@ namespace game {
 void EnemyWave::awake() {
     engine().shared<LevelEvents>().subscribe<EnemyKilled>(*this, [this](const EnemyKilled&) {
         // The kill counts against the current wave: the first one beneath "ActiveWave".
-        rg::GameObject* active = engine().world().find_with_tag("ActiveWave");
+        rg::GameObject* active = engine().world().find_with_tag(tags::ActiveWave);
         if (active && active->get_in_children<EnemyWave>() == this) KilledEnemey();
     });
 }
 
 void EnemyWave::start() {
     rg::World& world = engine().world();
-    if (rg::GameObject* hub = world.find_with_tag("GameManager")) ewm = hub->get<EnemyWaveManager>();
+    if (rg::GameObject* hub = world.find_with_tag(tags::GameManager)) ewm = hub->get<EnemyWaveManager>();
     GameManager* gm = GameManager::GetStaticGameManager(engine());
 
     if (checkPoint) {

@@ -25,11 +25,14 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
+#include "game/core/object_names.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/score_controller.hpp"
+#include "game/core/tags.hpp"
 #include "game/core/weapon_carousel.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/enemy_wave.hpp"
+#include "game/waves/message_names.hpp"
 
 namespace game {
 
@@ -68,7 +71,7 @@ void EnemyWaveManager::BecomeStaticInstance() {
 void EnemyWaveManager::OnEnemyKilled(const EnemyKilled& kill) {
     if (!kill.reportsToDirector || GetStaticGameWaveManager(engine()) != this) return;
     // With an active wave the wave counts the kill (or nobody, if it has no EnemyWave).
-    if (engine().world().find_with_tag("ActiveWave")) return;
+    if (engine().world().find_with_tag(tags::ActiveWave)) return;
     KilledEnemey();
 }
 
@@ -114,11 +117,11 @@ void EnemyWaveManager::awake() {
     GameManager* gm = game_manager();
     bool survival = gm && gm->GameMode == enumGameMode::survival;
 
-    if (rg::GameObject* button = engine().world().find("Fire-Button")) fireBtn = button->get<rg::TouchButton>();
+    if (rg::GameObject* button = engine().world().find(object_names::FireButton)) fireBtn = button->get<rg::TouchButton>();
 
     if (survival) {
         civilianTargets.clear();
-        for (rg::GameObject* vip : engine().world().find_all_with_tag("VIP")) civilianTargets.emplace_back(vip);
+        for (rg::GameObject* vip : engine().world().find_all_with_tag(tags::VIP)) civilianTargets.emplace_back(vip);
         spwanedEneimes = false;
         GenerateNextWave();
         return;
@@ -156,12 +159,12 @@ void EnemyWaveManager::awake() {
     show(progressText, false);
     if (progressSlider) progressSlider->set_value(0.0f);
 
-    start_routine("StorySequence", StorySequence());
+    start_routine(routine::StorySequence, StorySequence());
 }
 
 void EnemyWaveManager::start_fire_pause() {
     if (pauseFire) return;  // never nests: the button comes back 1 s after the first start
-    start_routine("PauseFire", PauseFire());
+    start_routine(routine::PauseFire, PauseFire());
 }
 
 rg::Routine EnemyWaveManager::PauseFire() {
@@ -210,7 +213,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
         engine().prefs().set_int(pref_keys::CompletedLevel(build_index), score);
         engine().log().info("Mission complete: CompletedLevel_" + std::to_string(build_index) + " = " +
                             std::to_string(score));
-        start_routine("CompleteMission", CompleteMission());
+        start_routine(routine::CompleteMission, CompleteMission());
         ++currentWaveIndex;
         SetWaveIndex(engine(), currentWaveIndex);
         co_return;
@@ -239,7 +242,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
                       ? "Wave " + std::to_string(currentWaveIndex + 1) + " of " + std::to_string(count)
                       : std::string("Final Wave"));
 
-    if (showGunProgress) start_routine("ShowNextWeaponProgress", ShowNextWeaponProgress());
+    if (showGunProgress) start_routine(routine::ShowNextWeaponProgress, ShowNextWeaponProgress());
 
     if (levelWaveDelay > 0.0f) {
         if (waits) co_await wait(levelWaveDelay);
@@ -248,7 +251,7 @@ rg::Routine EnemyWaveManager::StorySequence() {
 
     if (waits) co_await wait(kAfterAnnouncementWait);
 
-    start_routine("HideWaveText", HideWaveText(showTextTime, announcement));
+    start_routine(routine::HideWaveText, HideWaveText(showTextTime, announcement));
     ++currentWaveIndex;
     SetWaveIndex(engine(), currentWaveIndex);
 }
@@ -311,7 +314,7 @@ void EnemyWaveManager::WaveOver() {
     }
     currentWave = nullptr;
     engine().shared<LevelEvents>().publish(WaveEnded{currentWaveIndex});
-    start_routine("StorySequence", StorySequence());
+    start_routine(routine::StorySequence, StorySequence());
 }
 
 void EnemyWaveManager::KilledEnemey() { --enemeySpawnCount; }
@@ -319,8 +322,8 @@ void EnemyWaveManager::KilledEnemey() { --enemeySpawnCount; }
 // --- survival ---
 
 void EnemyWaveManager::GenerateNextWave() {
-    start_routine("SurvivalAnnouncement", SurvivalAnnouncement());
-    start_routine("SpawnSurvivalWave", SpawnSurvivalWave());
+    start_routine(routine::SurvivalAnnouncement, SurvivalAnnouncement());
+    start_routine(routine::SpawnSurvivalWave, SpawnSurvivalWave());
 }
 
 rg::Routine EnemyWaveManager::SurvivalAnnouncement() {
@@ -332,7 +335,7 @@ rg::Routine EnemyWaveManager::SurvivalAnnouncement() {
     }
     if (waveFX) waveFX->play();
     co_await wait(levelWaveDelay - 0.5f);
-    start_routine("HideWaveText", HideWaveText(showTextTime, announcement));
+    start_routine(routine::HideWaveText, HideWaveText(showTextTime, announcement));
 }
 
 int EnemyWaveManager::pick_spawn_point() {

@@ -12,13 +12,18 @@
 
 namespace game {
 
+namespace {
+// The countdown quad's material parameter that the fill falls along (a shader's, not an animator's).
+constexpr std::string_view kCutoff = "_Cutoff";
+}  // namespace
+
 void GUICountDown::start() {
     auto& shared = engine().shared<GUICountDown>();
     if (engine().shared<EnemyWaveManager>().waveIndex() <= kEarlyWaveLimit) shared.seconds = kEarlyWaveSeconds;
     ai = game_object().get_in_parent<ZombieAIv2>();
     if (!ai) return;
     mat = game_object().get_in_children<rg::MeshRenderer>(true);
-    if (mat) mat->material.set_float("_Cutoff", cutVal);
+    if (mat) mat->material.set_float(kCutoff, cutVal);
     active = true;
 }
 
@@ -30,9 +35,9 @@ void GUICountDown::update() {
     }
     const float seconds = engine().shared<GUICountDown>().seconds;
     if (totalTime < seconds) {
-        if (mat) mat->material.set_float("_Cutoff", 1.0f - totalTime / seconds);
+        if (mat) mat->material.set_float(kCutoff, 1.0f - totalTime / seconds);
     } else {
-        if (mat) mat->material.set_float("_Cutoff", 0.0001f);
+        if (mat) mat->material.set_float(kCutoff, 0.0001f);
         if (!expired_) engine().log().info("Breach countdown ran out over " + ai->game_object().name());
         expired_ = true;
         // Requests after the first are ignored by the level manager.

@@ -5,6 +5,7 @@
 #include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
+#include "game/core/tags.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 #include "game/waves/waypoint_subscription.hpp"
@@ -17,7 +18,7 @@ namespace {
 void collect_enemies(rg::GameObject& node, std::vector<rg::GameObject*>& out) {
     for (std::size_t i = 0; i < node.child_count(); ++i) {
         rg::GameObject& child = node.child(i);
-        if (child.compare_tag("Enemy")) out.push_back(&child);
+        if (child.compare_tag(tags::Enemy)) out.push_back(&child);
         else collect_enemies(child, out);
     }
 }
@@ -30,7 +31,7 @@ void KillAllAtWaypoint::start() {
 
 void KillAllAtWaypoint::Waypoint_Change(int index) {
     if (index != waypointIndex) return;
-    if (rg::GameObject* hub = engine().world().find_with_tag("GameManager")) ewm = hub->get<EnemyWaveManager>();
+    if (rg::GameObject* hub = engine().world().find_with_tag(tags::GameManager)) ewm = hub->get<EnemyWaveManager>();
     if (ewm) ewm->PauseMovement();
     startChecks = true;
     reached_frame_ = engine().time().frame_count();
@@ -41,7 +42,7 @@ bool KillAllAtWaypoint::any_alive() const {
     for (const auto& entry : enemies) {
         rg::GameObject* object = entry.get();
         if (!object) continue;
-        if (object->compare_tag("Enemy")) found.push_back(object);
+        if (object->compare_tag(tags::Enemy)) found.push_back(object);
         else collect_enemies(*object, found);
     }
     for (rg::GameObject* enemy : found)

@@ -11,8 +11,11 @@
 #include "engine/physics/collision.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
 #include "game/waves/blood_splash.hpp"
+#include "game/waves/message_names.hpp"
 
 namespace game {
 
@@ -23,7 +26,7 @@ void PresidentController::start() {
     animator = game_object().get<rg::Animator>();
 }
 
-void PresidentController::StartEscape() { start_routine("EscapeRun", EscapeRun()); }
+void PresidentController::StartEscape() { start_routine(routine::EscapeRun, EscapeRun()); }
 
 rg::Routine PresidentController::EscapeRun() {
     if (storyText) storyText->text = kEscapeLine;
@@ -33,7 +36,7 @@ rg::Routine PresidentController::EscapeRun() {
     co_await wait(2.0);
     run = true;
     if (agent && waypoint) agent->set_destination(waypoint->transform().position());
-    if (animator) animator->set_trigger("Run");
+    if (animator) animator->set_trigger(anim_params::Run);
 }
 
 void PresidentController::update() {
@@ -42,7 +45,7 @@ void PresidentController::update() {
     if (animator) animator->set_enabled(false);
     if (agent) agent->set_stopped(true);
     inPlane = true;
-    start_routine("BoardPlane", BoardPlane());
+    start_routine(routine::BoardPlane, BoardPlane());
 }
 
 rg::Routine PresidentController::BoardPlane() {
@@ -58,9 +61,9 @@ rg::Routine PresidentController::BoardPlane() {
 
 void PresidentController::shot(const glm::vec3& hit_point) {
     place_blood_facing_camera(engine(), hit_point);
-    if (animator) animator->set_trigger("Shot");
+    if (animator) animator->set_trigger(anim_params::Shot);
     if (agent) agent->set_stopped(true);
-    invoke("ReloadLevel", 1.0);
+    invoke(msg::ReloadLevel, 1.0);
 }
 
 void PresidentController::on_collision_enter(const rg::Collision& collision) {
@@ -86,7 +89,7 @@ void PresidentController::describe(rg::TypeBuilder<PresidentController>& t) {
     t.field("gearStatic", &PresidentController::gearStatic);
     t.field("gearAnimator", &PresidentController::gearAnimator);
     t.method("StartEscape", &PresidentController::StartEscape);
-    t.method("ReloadLevel", &PresidentController::ReloadLevel);
+    t.method(msg::ReloadLevel, &PresidentController::ReloadLevel);
 }
 
 }  // namespace game

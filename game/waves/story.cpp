@@ -7,12 +7,13 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
+#include "game/waves/message_names.hpp"
 
 namespace game {
 
 void StoryTeller::start() {
     if (engine().shared<StoryTeller>().firstRun && engine().shared<EnemyWaveManager>().waveIndex() <= 1)
-        start_routine("Briefing", Briefing());
+        start_routine(routine::Briefing, Briefing());
 }
 
 rg::Routine StoryTeller::Briefing() {
@@ -34,7 +35,7 @@ void StoryTextController::set_visible(bool visible) {
 void StoryTextController::start() {
     text = game_object().get<rg::Text>();
     set_visible(false);
-    start_routine("ShowMessage", ShowMessage());
+    start_routine(routine::ShowMessage, ShowMessage());
 }
 
 rg::Routine StoryTextController::ShowMessage() {

@@ -6,7 +6,9 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/message_names.hpp"
 #include "game/waves/blood_splash.hpp"
 
 namespace game {
@@ -23,8 +25,8 @@ void VIPController::start() { animator = game_object().get<rg::Animator>(); }
 
 void VIPController::shot(const glm::vec3& hit_point) {
     place_blood_facing_camera(engine(), hit_point);
-    if (animator) animator->set_trigger("Shot");
-    invoke("ReloadLevel", 1.0);
+    if (animator) animator->set_trigger(anim_params::Shot);
+    invoke(msg::ReloadLevel, 1.0);
 }
 
 void VIPController::on_collision_enter(const rg::Collision& collision) {
@@ -39,19 +41,19 @@ void VIPController::on_trigger_enter(rg::Collider& other) {
 void VIPController::ReloadLevel() { reload_level(engine()); }
 
 void VIPController::describe(rg::TypeBuilder<VIPController>& t) {
-    t.method("ReloadLevel", &VIPController::ReloadLevel);
+    t.method(msg::ReloadLevel, &VIPController::ReloadLevel);
 }
 
 void AF1::on_collision_enter(const rg::Collision& collision) {
-    if (collision.collider && is_player_projectile(*collision.collider)) invoke("ReloadLevel", 1.0);
+    if (collision.collider && is_player_projectile(*collision.collider)) invoke(msg::ReloadLevel, 1.0);
 }
 
 void AF1::on_trigger_enter(rg::Collider& other) {
-    if (is_player_projectile(other)) invoke("ReloadLevel", 1.0);
+    if (is_player_projectile(other)) invoke(msg::ReloadLevel, 1.0);
 }
 
 void AF1::ReloadLevel() { reload_level(engine()); }
 
-void AF1::describe(rg::TypeBuilder<AF1>& t) { t.method("ReloadLevel", &AF1::ReloadLevel); }
+void AF1::describe(rg::TypeBuilder<AF1>& t) { t.method(msg::ReloadLevel, &AF1::ReloadLevel); }
 
 }  // namespace game

@@ -4,12 +4,13 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "game/core/tags.hpp"
 #include "game/enemies/zombie_ai.hpp"
 
 namespace game {
 
 void WaveHealthMultiplier::start() {
-    for (rg::GameObject* enemy : engine().world().find_all_with_tag("Enemy")) {
+    for (rg::GameObject* enemy : engine().world().find_all_with_tag(tags::Enemy)) {
         if (auto* zombie = enemy->get<ZombieAI>()) {
             zombie->extraHeath += healthAdjustment;
             zombie->speed *= speedAdjustment;

@@ -95,7 +95,7 @@ struct ContentCheck : ::testing::Test {
     ContentCheckReport check() {
         Engine engine;
         install_engine_services(engine, EngineServicesOptions{.content_root = content});
-        game::register_game_types(engine.types());
+        game::install_game(engine);
         engine.types().add<TestSpawner>("TestSpawner");
         engine.types().add<TestSiren>("TestSiren");
         engine.types().add<TestBell>("TestBell");
@@ -201,7 +201,7 @@ TEST(RegisteredLimits, EveryLimitedFieldOfTheEngineAndTheGameAdmitsItsOwnDefault
     // A default outside its field's limits would be refused when a file writes it back.
     Engine engine;
     install_engine_services(engine, EngineServicesOptions{.content_root = RG_TEST_CONTENT_DIR});
-    game::register_game_types(engine.types());
+    game::install_game(engine);
     NumbersOnly ctx;
     std::size_t limited = 0;
     for (const std::string& name : engine.types().names()) {

@@ -1,9 +1,10 @@
 #pragma once
 /// GameHarness: the engine harness (engine_fixture.hpp: content, engine and services, scene
-/// building, look-ups, stepping) with every game behaviour type registered after the
-/// engine's own, as the game registers them. Each game folder's test fixture derives from
-/// GameFixture (or, for objects a test makes itself, from GameHarness) and adds only what is
-/// its own: its frame length, its content and scenes, its helpers.
+/// building, look-ups, stepping) set up as the game sets up its engine (game::install_game:
+/// the game's layer table, and every game behaviour type after the engine's own). Each game
+/// folder's test fixture derives from GameFixture (or, for objects a test makes itself, from
+/// GameHarness) and adds only what is its own: its frame length, its content and scenes, its
+/// helpers.
 
 #include <utility>
 
@@ -20,7 +21,7 @@ using rg::test::HarnessOptions;
 class GameHarness : public rg::test::EngineHarness {
 public:
     explicit GameHarness(HarnessOptions options = {}) : EngineHarness(std::move(options)) {
-        register_game_types(engine.types());
+        install_game(engine);
     }
 };
 

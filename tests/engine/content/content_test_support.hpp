@@ -16,6 +16,7 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/ref.hpp"
 #include "engine/reflect/type_registry.hpp"
+#include "support/test_layers.hpp"
 
 namespace rg::test {
 
@@ -142,6 +143,7 @@ public:
 class Unlisted : public Behaviour {};
 
 inline void register_test_types(Engine& engine) {
+    install_test_layers(engine);
     engine.types().add<Tracer>("Tracer");
     engine.types().add<Spinner>("Spinner");
     engine.types().add<Marker>("Marker");

@@ -95,7 +95,7 @@ TEST_F(PhysicsTest, KinematicCompoundsStandingInsideEachOtherStaySilent) {
 }
 
 TEST_F(PhysicsTest, EnemiesPassThroughEnemiesAsShippedAndCollideWhenSwitchedBackOn) {
-    const int enemy = *layer_from_name("Enemy");
+    const int enemy = *test_layer_table().index_of("Enemy");
     EXPECT_FALSE(physics.layers_collide(enemy, enemy));
     EXPECT_TRUE(physics.layers_collide(enemy, 0));
     EXPECT_TRUE(physics.layers_collide(0, 0));

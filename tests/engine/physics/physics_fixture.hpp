@@ -10,6 +10,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
 #include "engine/physics/physics.hpp"
+#include "support/test_layers.hpp"
 
 namespace rg::test {
 
@@ -46,7 +47,10 @@ struct PhysicsTest : ::testing::Test {
     World& world = engine.world();
     PhysicsWorld& physics = engine.add_system<PhysicsWorld>(engine);
 
-    PhysicsTest() { register_physics_types(engine.types()); }
+    PhysicsTest() {
+        register_physics_types(engine.types());
+        install_test_layers(engine);
+    }
 
     /// One frame of one fixed step.
     void step(int count = 1) {

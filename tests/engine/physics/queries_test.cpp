@@ -12,13 +12,13 @@ struct Queries : PhysicsTest {
     GameObject& wall = box("Wall", {0, 0, 4}, {1, 1, 0.2f});
     GameObject& enemy = box("Enemy", {0, 0, 6}, {1, 1, 0.2f});
     GameObject& glass = box("Glass", {0, 0, 8}, {1, 1, 0.2f});
-    const LayerMask enemy_bit = layer_bit(*layer_from_name("Enemy"));
-    const LayerMask glass_bit = layer_bit(*layer_from_name("Glass"));
+    const LayerMask enemy_bit = layer_bit(*test_layer_table().index_of("Enemy"));
+    const LayerMask glass_bit = layer_bit(*test_layer_table().index_of("Glass"));
 
     Queries() {
         trigger.get<BoxCollider>()->set_trigger(true);
-        enemy.set_layer(*layer_from_name("Enemy"));
-        glass.set_layer(*layer_from_name("Glass"));
+        enemy.set_layer(*test_layer_table().index_of("Enemy"));
+        glass.set_layer(*test_layer_table().index_of("Glass"));
         step(1);
     }
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "effects_fixture.hpp"
+#include "support/test_layers.hpp"
 
 namespace rg::test {
 namespace {
@@ -83,8 +84,8 @@ TEST_F(ParticleCollisions, ParticlesSpreadOverStepsAreReportedInEachStepTheyHit)
 
 TEST_F(ParticleCollisions, LayersOutsideTheMaskAreIgnored) {
     GameObject& glass = wall("Glass", {0.0f, 0.0f, 1.0f}, {4.0f, 4.0f, 0.2f});
-    glass.set_layer(*layer_from_name("Glass"));
-    ps->collides_with = static_cast<int>(~layer_bit(*layer_from_name("Glass")));
+    glass.set_layer(*test_layer_table().index_of("Glass"));
+    ps->collides_with = static_cast<int>(~layer_bit(*test_layer_table().index_of("Glass")));
     ps->emit(20);
     step(20);
     EXPECT_TRUE(ear->heard.empty());

@@ -1,0 +1,34 @@
+#pragma once
+// By-name messages and routines that enemies' behaviours handle, with who sends each.
+
+#include "engine/object/message_name.hpp"
+
+namespace game {
+
+namespace msg {
+/// Sent by AppearIFTT (waves) to each zombie it holds back: tell `node` when you die
+/// (ZombieBase answers with msg::ObjectDeactivated).
+inline constexpr rg::MessageName<rg::GameObject*> NotifyMeOnDisable{"NotifyMeOnDisable"};
+/// Delayed call of ZombieBase on itself: restart the level unless the zombie has died meanwhile.
+inline constexpr rg::MessageName<> ReloadLevelIfAlive{"ReloadLevelIfAlive"};
+}  // namespace msg
+
+namespace routine {
+/// CriticalObjectExplosion: the explosion, then the level's reload.
+inline constexpr rg::RoutineName<> DelayedExplode{"DelayedExplode"};
+inline constexpr rg::RoutineName<> DelayedReload{"DelayedReload"};
+/// ZombieBase: the first steps after spawning; breaking and cracking a barrier; the removal
+/// of the body after death.
+inline constexpr rg::RoutineName<> StartMovement{"StartMovement"};
+inline constexpr rg::RoutineName<> BreakBarrier{"BreakBarrier"};
+inline constexpr rg::RoutineName<> CrackBarrier{"CrackBarrier"};
+inline constexpr rg::RoutineName<> DelayedDestory{"DelayedDestory"};
+/// ZombieAIv2: the restart after reaching the player or a civilian.
+inline constexpr rg::RoutineName<> VIPAttackRestart{"VIPAttackRestart"};
+/// ZombieAI: the flames going out.
+inline constexpr rg::RoutineName<> SlowFlameOff{"SlowFlameOff"};
+/// AgentLinkMover: crossing the navigation mesh's jump links.
+inline constexpr rg::RoutineName<> LinkLoop{"LinkLoop"};
+}  // namespace routine
+
+}  // namespace game
