@@ -6,15 +6,20 @@
 //   ms_per_frame     median frame time: engine frame, drawing, and a 1-pixel read-back that
 //                    waits for the GPU to finish
 //   ratio_vs_empty   frame time / empty frame time
+//   cpu_ms_per_frame, cpu_ratio_vs_empty
+//                    the same from the CPU time of the whole process (the rasteriser's
+//                    threads included), summed over the frames of each side: on a busy
+//                    machine it moves far less than the wall clock
 //   draw_calls       draw calls of the scene and its shadow pass: flat however many zombies
 //   triangles        triangles drawn (scene and shadows)
-// The argument is the zombie count; RenderCrowdLowQuality repeats two counts on the "Low"
+// The argument is the zombie count; RenderCrowdLowQuality repeats the counts on the "Low"
 // quality level (no shadow pass, render scale 0.7) to show what the levels change. Needs a GL context: with no display it uses SDL's
 // off-screen driver (SDL_VIDEODRIVER=offscreen is set when no driver is chosen).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -117,6 +122,13 @@ struct RenderScene {
     }
 };
 
+/// CPU time of the whole process so far (every thread), in nanoseconds.
+double process_cpu_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 void run_crowd(benchmark::State& state, int quality_level) {
     std::string error;
     auto window = open_window(error);
@@ -137,11 +149,29 @@ void run_crowd(benchmark::State& state, int quality_level) {
     }
     for (auto _ : state) scene.frame();
 
-    auto crowd = [&] { scene.frame(); };
-    auto bare = [&] { empty.frame(); };
+    // Each side also adds up the CPU time the whole process (llvmpipe's threads included)
+    // spends on its frames: on a shared machine that moves far less than the wall clock.
+    double crowd_cpu_ns = 0.0, empty_cpu_ns = 0.0;
+    std::int64_t crowd_frames = 0, empty_frames = 0;
+    auto crowd = [&] {
+        double before = process_cpu_ns();
+        scene.frame();
+        crowd_cpu_ns += process_cpu_ns() - before;
+        ++crowd_frames;
+    };
+    auto bare = [&] {
+        double before = process_cpu_ns();
+        empty.frame();
+        empty_cpu_ns += process_cpu_ns() - before;
+        ++empty_frames;
+    };
     auto [crowd_ns, empty_ns] = median_frame_ns_in_turns(std::max<std::int64_t>(30, state.iterations()), crowd, bare);
     state.counters["ms_per_frame"] = crowd_ns / 1e6;
     state.counters["ratio_vs_empty"] = crowd_ns / empty_ns;
+    double crowd_cpu = crowd_cpu_ns / static_cast<double>(crowd_frames);
+    double empty_cpu = empty_cpu_ns / static_cast<double>(empty_frames);
+    state.counters["cpu_ms_per_frame"] = crowd_cpu / 1e6;
+    state.counters["cpu_ratio_vs_empty"] = crowd_cpu / empty_cpu;
     state.counters["draw_calls"] = scene.render->stats().draw_calls;
     state.counters["triangles"] = static_cast<double>(scene.render->stats().triangles);
 }
@@ -152,6 +182,6 @@ void RenderCrowd(benchmark::State& state) { run_crowd(state, 1); }
 void RenderCrowdLowQuality(benchmark::State& state) { run_crowd(state, 0); }
 
 BENCHMARK(RenderCrowd)->Arg(20)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RenderCrowdLowQuality)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RenderCrowdLowQuality)->Arg(20)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
