@@ -7,12 +7,15 @@
 
 #include "engine/render/primitive_mesh_data.hpp"
 
+static_assert(rg::mesh_detail_levels == 4, "mesh_detail_for_pixels gives four levels");
+
 namespace rg {
 
 int mesh_detail_for_pixels(float pixels) {
     if (pixels >= full_detail_pixels) return 0;
     if (pixels >= middle_detail_pixels) return 1;
-    return mesh_detail_levels - 1;
+    if (pixels >= coarse_detail_pixels) return 2;
+    return 3;
 }
 
 float round_part_diameter(const glm::mat4& model) {

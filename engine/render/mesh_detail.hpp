@@ -8,7 +8,8 @@
 /// counts its length: its caps are stretched as much). On screen it is divided by the
 /// distance in front of the camera; in the sun's shadow map (orthographic) it is not.
 ///
-/// Levels: 0 (full) from full_detail_pixels up, 1 from middle_detail_pixels, 2 below that.
+/// Levels: 0 (full) from full_detail_pixels up, 1 from middle_detail_pixels, 2 from
+/// coarse_detail_pixels, 3 (four segments: a shape a few pixels across) below that.
 /// No hysteresis: an object at a threshold may switch from frame to frame, which shows as at
 /// most a pixel's change of its outline.
 
@@ -20,8 +21,10 @@ namespace rg {
 
 /// Diameter in pixels from which a round mesh is drawn at full detail (level 0).
 inline constexpr float full_detail_pixels = 64.0f;
-/// Diameter in pixels from which it is drawn at level 1; smaller ones get level 2.
+/// Diameter in pixels from which it is drawn at level 1.
 inline constexpr float middle_detail_pixels = 24.0f;
+/// Diameter in pixels from which it is drawn at level 2; smaller ones get level 3.
+inline constexpr float coarse_detail_pixels = 6.0f;
 
 /// The level for a round part `pixels` across (any value; NaN and negatives read as tiny).
 int mesh_detail_for_pixels(float pixels);

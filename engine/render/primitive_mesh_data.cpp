@@ -94,9 +94,10 @@ struct Detail {
     int rings;  ///< sphere: pole to pole; capsule: per half sphere
     int segments;
 };
-constexpr Detail sphere_detail[mesh_detail_levels] = {{12, 20}, {6, 12}, {4, 8}};
-constexpr Detail capsule_detail[mesh_detail_levels] = {{6, 20}, {3, 12}, {2, 8}};
-constexpr int cylinder_segments[mesh_detail_levels] = {24, 12, 8};
+// Steps of 15-18°, 30°, 45° and 90°; the last is for shapes a few pixels across.
+constexpr Detail sphere_detail[mesh_detail_levels] = {{12, 20}, {6, 12}, {4, 8}, {2, 4}};
+constexpr Detail capsule_detail[mesh_detail_levels] = {{6, 20}, {3, 12}, {2, 8}, {1, 4}};
+constexpr int cylinder_segments[mesh_detail_levels] = {24, 12, 8, 4};
 
 /// A ring of a sphere of radius 0.5 at latitude `phi`, lifted by `lift`.
 Ring sphere_ring(float phi, float lift, float v) {

@@ -35,7 +35,7 @@ struct MeshData {
 
 /// Levels of detail per primitive: 0 is the full mesh, each level after it coarser (sphere,
 /// capsule and cylinder have fewer rings and segments; the others are the same at every level).
-inline constexpr int mesh_detail_levels = 3;
+inline constexpr int mesh_detail_levels = 4;
 
 /// The mesh at level of detail `detail` (clamped to 0 .. mesh_detail_levels - 1). Every level
 /// keeps the documented size: the outline still reaches ±0.5 on X and Z, and the poles.

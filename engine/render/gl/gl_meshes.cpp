@@ -30,7 +30,7 @@ void point_instance_attributes(std::size_t first) {
 
 }  // namespace
 
-static_assert(mesh_detail_levels == 3, "MeshBuffers keeps one part per level");
+static_assert(mesh_detail_levels == 4, "MeshBuffers keeps one part per level");
 
 MeshBuffers::MeshBuffers() {
     std::vector<MeshVertex> vertices;

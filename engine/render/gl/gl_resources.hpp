@@ -40,7 +40,7 @@ private:
         GLsizei index_count = 0;
         std::size_t first_index = 0;
     };
-    static constexpr std::size_t levels = 3;  // mesh_detail_levels
+    static constexpr std::size_t levels = 4;  // mesh_detail_levels
     std::array<std::array<Part, levels>, 6> parts_{};
     GLuint vao_ = 0;
     GLuint vertices_ = 0, indices_ = 0, instances_ = 0;

@@ -133,8 +133,9 @@ void main() {
     vec3 light = u_ambient;
     float sun = max(dot(n, -u_sun_direction), 0.0);
     light += u_sun_colour * sun * (sun > 0.0 ? sun_visibility() : 1.0);
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= u_light_count) break;
+    // Bounded by the uniform count, not MAX_LIGHTS: a constant bound lets the compiler unroll
+    // all eight, and a software rasteriser then runs every copy, lights or not.
+    for (int i = 0; i < u_light_count; ++i) {
         vec3 to_light = u_light_position_range[i].xyz - v_world;
         float distance = length(to_light);
         float range = u_light_position_range[i].w;

@@ -16,9 +16,9 @@ TEST(MeshDetail, TheLevelFollowsTheDiameterInPixels) {
         int level;
     };
     const Case cases[] = {
-        {1000.0f, 0}, {64.0f, 0},   {63.9f, 1}, {40.0f, 1},  {24.0f, 1},
-        {23.9f, 2},   {3.0f, 2},    {0.0f, 2},  {-5.0f, 2},  {std::numeric_limits<float>::infinity(), 0},
-        {std::numeric_limits<float>::quiet_NaN(), 2},
+        {1000.0f, 0}, {64.0f, 0}, {63.9f, 1}, {40.0f, 1}, {24.0f, 1}, {23.9f, 2}, {6.0f, 2},
+        {5.9f, 3},    {3.0f, 3},  {0.0f, 3},  {-5.0f, 3}, {std::numeric_limits<float>::infinity(), 0},
+        {std::numeric_limits<float>::quiet_NaN(), 3},
     };
     for (const Case& c : cases) EXPECT_EQ(mesh_detail_for_pixels(c.pixels), c.level) << c.pixels << " px";
 }
@@ -42,11 +42,12 @@ TEST_F(OnScreen, RoundMeshesGetCoarserAsTheyShrinkOrMoveAway) {
         float distance;  // metres in front of the camera
         int level;
     };
-    // ppm is 530: a 0.3 m head is 80 px at 2 m, 32 px at 5 m, 8 px at 20 m.
+    // ppm is 530: a 0.3 m head is 80 px at 2 m, 32 px at 5 m, 11 px at 15 m, 4 px at 40 m.
     const Case cases[] = {
         {PrimitiveMesh::sphere, glm::vec3(0.3f), 2.0f, 0},
         {PrimitiveMesh::sphere, glm::vec3(0.3f), 5.0f, 1},
-        {PrimitiveMesh::sphere, glm::vec3(0.3f), 20.0f, 2},
+        {PrimitiveMesh::sphere, glm::vec3(0.3f), 15.0f, 2},
+        {PrimitiveMesh::sphere, glm::vec3(0.3f), 40.0f, 3},
         {PrimitiveMesh::sphere, glm::vec3(3.0f), 20.0f, 0},
         // A capsule counts its longest axis: a thin 0.7 m leg is 74 px at 5 m.
         {PrimitiveMesh::capsule, {0.1f, 0.7f, 0.1f}, 5.0f, 0},
@@ -74,7 +75,7 @@ TEST(MeshDetail, InTheShadowMapOnlyTheSizeCounts) {
         float diameter;
         int level;
     };
-    for (Case c : {Case{0.5f, 2}, Case{1.5f, 1}, Case{4.0f, 0}}) {
+    for (Case c : {Case{0.2f, 3}, Case{0.5f, 2}, Case{1.5f, 1}, Case{4.0f, 0}}) {
         glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), {30, 0, -200}), glm::vec3(c.diameter));
         EXPECT_EQ(mesh_detail_in_map(PrimitiveMesh::sphere, model, texels), c.level) << c.diameter << " m";
         EXPECT_EQ(mesh_detail_in_map(PrimitiveMesh::box, model, texels), 0);
