@@ -6,16 +6,24 @@
 //   ms_per_frame     median frame time: engine frame, drawing, and a 1-pixel read-back that
 //                    waits for the GPU to finish
 //   ratio_vs_empty   frame time / empty frame time
+//   cpu_ms_per_frame, cpu_ratio_vs_empty
+//                    the same from the CPU time of the whole process (the rasteriser's
+//                    threads included), summed over the frames of each side: on a busy
+//                    machine it moves far less than the wall clock
 //   draw_calls       draw calls of the scene and its shadow pass: flat however many zombies
 //   triangles        triangles drawn (scene and shadows)
-// The argument is the zombie count; RenderCrowdLowQuality repeats two counts on the "Low"
-// quality level (no shadow pass, render scale 0.7) to show what the levels change. Needs a GL context: with no display it uses SDL's
+// The argument is the zombie count; RenderCrowdLowQuality repeats the counts on the "Low"
+// quality level (no shadow pass, render scale 0.7) to show what the levels change;
+// RenderTemplateCrowd builds its zombies from the template's parts (eleven, five of them
+// capsules) instead. Needs a GL context: with no display it uses SDL's
 // off-screen driver (SDL_VIDEODRIVER=offscreen is set when no driver is chosen).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -42,6 +50,7 @@ struct Part {
     PrimitiveMesh mesh;
     glm::vec3 at, scale;
     Color colour;
+    glm::vec3 euler{0.0f};  ///< degrees
 };
 
 // Ten parts, four meshes: what a zombie template is made of.
@@ -58,6 +67,22 @@ const Part zombie_parts[10] = {
     {PrimitiveMesh::quad, {0, 1.85f, -0.16f}, {0.2f, 0.06f, 1}, {1, 0.1f, 0.1f, 1}},
 };
 
+// The parts of content/Enemies/Zombie.json in its rest pose (arms held forward), without the
+// template's 1.6 scale so the crowd stands as densely as the one above: limbs are capsules.
+const Part template_parts[11] = {
+    {PrimitiveMesh::box, {0, 1.0f, 0}, {0.45f, 0.3f, 0.3f}, {0.23f, 0.2f, 0.16f, 1}},
+    {PrimitiveMesh::capsule, {0.13f, 0.45f, 0}, {0.22f, 0.45f, 0.22f}, {0.23f, 0.2f, 0.16f, 1}},
+    {PrimitiveMesh::capsule, {-0.13f, 0.45f, 0}, {0.22f, 0.45f, 0.22f}, {0.23f, 0.2f, 0.16f, 1}},
+    {PrimitiveMesh::capsule, {0, 1.35f, 0}, {0.4f, 0.3f, 0.3f}, {0.29f, 0.31f, 0.42f, 1}},
+    {PrimitiveMesh::box, {0, 1.7f, 0}, {0.5f, 0.4f, 0.3f}, {0.29f, 0.31f, 0.42f, 1}},
+    {PrimitiveMesh::capsule, {0.32f, 1.85f, 0.35f}, {0.16f, 0.35f, 0.16f}, {0.44f, 0.54f, 0.35f, 1}, {90, 0, 0}},
+    {PrimitiveMesh::capsule, {-0.32f, 1.85f, 0.35f}, {0.16f, 0.35f, 0.16f}, {0.44f, 0.54f, 0.35f, 1}, {90, 0, 0}},
+    {PrimitiveMesh::cylinder, {0, 2.05f, 0}, {0.14f, 0.06f, 0.14f}, {0.44f, 0.54f, 0.35f, 1}},
+    {PrimitiveMesh::sphere, {0, 2.22f, 0}, {0.3f, 0.32f, 0.3f}, {0.44f, 0.54f, 0.35f, 1}},
+    {PrimitiveMesh::sphere, {0.055f, 2.25f, 0.13f}, {0.05f, 0.05f, 0.05f}, {0.85f, 0.82f, 0.25f, 1}},
+    {PrimitiveMesh::sphere, {-0.055f, 2.25f, 0.13f}, {0.05f, 0.05f, 0.05f}, {0.85f, 0.82f, 0.25f, 1}},
+};
+
 std::unique_ptr<RenderWindow> open_window(std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     return RenderWindow::open(
@@ -69,7 +94,7 @@ struct RenderScene {
     Engine engine;
     RenderSystem* render = nullptr;
 
-    RenderScene(int zombies, std::string& error) {
+    RenderScene(int zombies, std::span<const Part> parts, std::string& error) {
         install_engine_services(engine, EngineServicesOptions{.content_root = "content"});
         engine.shared<Screen>() = Screen{width, height, 96.0f};
         render = engine.system<RenderSystem>();
@@ -97,10 +122,11 @@ struct RenderScene {
             GameObject& root = world.create("Zombie");
             root.transform().set_position(
                 {(static_cast<float>(z % columns) - columns / 2.0f) * 1.1f, 0, static_cast<float>(z / columns) * 1.4f});
-            for (const Part& part : zombie_parts) {
+            for (const Part& part : parts) {
                 GameObject& o = world.create("Part", &root);
                 o.transform().set_local_position(part.at);
                 o.transform().set_local_scale(part.scale);
+                o.transform().set_local_euler_angles(part.euler);
                 MeshRenderer& r = o.add<MeshRenderer>();
                 r.mesh = part.mesh;
                 r.material.colour = part.colour;
@@ -117,7 +143,14 @@ struct RenderScene {
     }
 };
 
-void run_crowd(benchmark::State& state, int quality_level) {
+/// CPU time of the whole process so far (every thread), in nanoseconds.
+double process_cpu_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+void run_crowd(benchmark::State& state, int quality_level, std::span<const Part> parts = zombie_parts) {
     std::string error;
     auto window = open_window(error);
     if (!window) {
@@ -125,7 +158,7 @@ void run_crowd(benchmark::State& state, int quality_level) {
         return;
     }
     const int zombies = static_cast<int>(state.range(0));
-    RenderScene scene(zombies, error), empty(0, error);
+    RenderScene scene(zombies, parts, error), empty(0, parts, error);
     if (!scene.render || !empty.render) {
         state.SkipWithError(error.c_str());
         return;
@@ -137,11 +170,29 @@ void run_crowd(benchmark::State& state, int quality_level) {
     }
     for (auto _ : state) scene.frame();
 
-    auto crowd = [&] { scene.frame(); };
-    auto bare = [&] { empty.frame(); };
+    // Each side also adds up the CPU time the whole process (llvmpipe's threads included)
+    // spends on its frames: on a shared machine that moves far less than the wall clock.
+    double crowd_cpu_ns = 0.0, empty_cpu_ns = 0.0;
+    std::int64_t crowd_frames = 0, empty_frames = 0;
+    auto crowd = [&] {
+        double before = process_cpu_ns();
+        scene.frame();
+        crowd_cpu_ns += process_cpu_ns() - before;
+        ++crowd_frames;
+    };
+    auto bare = [&] {
+        double before = process_cpu_ns();
+        empty.frame();
+        empty_cpu_ns += process_cpu_ns() - before;
+        ++empty_frames;
+    };
     auto [crowd_ns, empty_ns] = median_frame_ns_in_turns(std::max<std::int64_t>(30, state.iterations()), crowd, bare);
     state.counters["ms_per_frame"] = crowd_ns / 1e6;
     state.counters["ratio_vs_empty"] = crowd_ns / empty_ns;
+    double crowd_cpu = crowd_cpu_ns / static_cast<double>(crowd_frames);
+    double empty_cpu = empty_cpu_ns / static_cast<double>(empty_frames);
+    state.counters["cpu_ms_per_frame"] = crowd_cpu / 1e6;
+    state.counters["cpu_ratio_vs_empty"] = crowd_cpu / empty_cpu;
     state.counters["draw_calls"] = scene.render->stats().draw_calls;
     state.counters["triangles"] = static_cast<double>(scene.render->stats().triangles);
 }
@@ -150,8 +201,11 @@ void run_crowd(benchmark::State& state, int quality_level) {
 void RenderCrowd(benchmark::State& state) { run_crowd(state, 1); }
 /// "Low": no shadow pass, render scale 0.7.
 void RenderCrowdLowQuality(benchmark::State& state) { run_crowd(state, 0); }
+/// "Medium", zombies of the template's parts (capsule limbs).
+void RenderTemplateCrowd(benchmark::State& state) { run_crowd(state, 1, template_parts); }
 
 BENCHMARK(RenderCrowd)->Arg(20)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RenderCrowdLowQuality)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RenderCrowdLowQuality)->Arg(20)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RenderTemplateCrowd)->Arg(150)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

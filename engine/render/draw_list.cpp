@@ -12,6 +12,9 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "engine/render/scene_lighting.hpp"
+#include "engine/render/face_winding.hpp"
+#include "engine/render/mesh_detail.hpp"
+#include "engine/render/primitive_mesh_data.hpp"
 #include "engine/render_data/lens_flare.hpp"
 #include "engine/render_data/light.hpp"
 #include "engine/render_data/particle_system.hpp"
@@ -28,11 +31,15 @@ glm::vec4 to_vec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh, const Material& m,
               const glm::mat4& model, bool receive_shadows, const ViewInfo& view) {
+    int detail = mesh_detail_on_screen(mesh, model, view.view_projection, view.pixels_per_metre);
+    bool mirrored = mirrors(model);
+    bool two_sided = !is_closed_mesh(mesh) || m.blend != BlendMode::opaque || m.cutoff > 0.0f;
     auto it = std::find_if(batches.begin(), batches.end(), [&](const MeshBatch& b) {
-        return b.mesh == mesh && b.blend == m.blend && b.texture == m.texture;
+        return b.mesh == mesh && b.detail == detail && b.mirrored == mirrored && b.two_sided == two_sided &&
+               b.blend == m.blend && b.texture == m.texture;
     });
     if (it == batches.end()) {
-        batches.push_back(MeshBatch{mesh, m.blend, m.texture, {}, 0.0f});
+        batches.push_back(MeshBatch{mesh, m.blend, m.texture, {}, 0.0f, detail, mirrored, two_sided});
         it = batches.end() - 1;
     }
     MeshInstance instance;
@@ -46,11 +53,14 @@ void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh
     (void)out;
 }
 
-void add_shadow_caster(DrawList& out, PrimitiveMesh mesh, const glm::mat4& model) {
-    auto it = std::find_if(out.shadow_casters.begin(), out.shadow_casters.end(),
-                           [&](const ShadowBatch& b) { return b.mesh == mesh; });
+void add_shadow_caster(DrawList& out, PrimitiveMesh mesh, const glm::mat4& model, const ViewInfo& view) {
+    int detail = mesh_detail_in_map(mesh, model, view.shadow_texels_per_metre);
+    bool mirrored = mirrors(model);
+    auto it = std::find_if(out.shadow_casters.begin(), out.shadow_casters.end(), [&](const ShadowBatch& b) {
+        return b.mesh == mesh && b.detail == detail && b.mirrored == mirrored;
+    });
     if (it == out.shadow_casters.end()) {
-        out.shadow_casters.push_back(ShadowBatch{mesh, {}});
+        out.shadow_casters.push_back(ShadowBatch{mesh, {}, detail, mirrored});
         it = out.shadow_casters.end() - 1;
     }
     it->models.push_back(model);
@@ -60,7 +70,7 @@ void add_renderer_draw(DrawList& out, PrimitiveMesh mesh, const Material& materi
                        bool cast_shadows, bool receive_shadows, const ViewInfo& view) {
     if (material.blend == BlendMode::opaque) {
         add_mesh(out, out.opaque, mesh, material, model, receive_shadows, view);
-        if (cast_shadows) add_shadow_caster(out, mesh, model);
+        if (cast_shadows) add_shadow_caster(out, mesh, model, view);
     } else {
         add_mesh(out, out.transparent, mesh, material, model, receive_shadows, view);
     }

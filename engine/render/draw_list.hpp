@@ -3,11 +3,20 @@
 /// so the grouping rules are tested headless.
 ///
 /// Meshes: every enabled MeshRenderer on an active object becomes one instance (its object's
-/// world matrix and its material) in the batch of its (mesh, blend, texture): a batch is one
-/// instanced draw call, however many zombies share it. Opaque batches come first; alpha and
-/// additive batches follow, ordered far to near by their farthest instance, and each batch's
-/// instances are sorted far to near. Shadow casters are opaque instances with cast_shadows,
-/// grouped by mesh. Renderers are taken in hierarchy order (which orders batches and ties).
+/// world matrix and its material) in the batch of its (mesh, detail, mirrored, two-sided,
+/// blend, texture): a batch is one instanced draw call, however many zombies share it. Opaque
+/// batches come first; alpha and additive batches follow, ordered far to near by their
+/// farthest instance, and each batch's instances are sorted far to near. Shadow casters are
+/// opaque instances with cast_shadows, grouped by (mesh, detail, mirrored).
+///  - Detail: spheres, capsules and cylinders get the level of detail of their size on screen
+///    (mesh_detail.hpp) when the view gives `pixels_per_metre`; as shadow casters, of their
+///    size in the shadow map (`shadow_texels_per_metre`). Without those, full detail.
+///  - Mirrored: placements with a negative determinant (a negative scale), whose triangles
+///    turn the other way on screen; the renderer swaps its front face for them.
+///  - Two-sided: drawn with back faces too: the open sheets (plane, quad, seen from behind as
+///    before) and materials that can be seen through (blended, or with an alpha cut-off).
+///    Closed solids otherwise show their outside only.
+/// Renderers are taken in hierarchy order (which orders batches and ties).
 ///
 /// Adjustments made here, not in the data: every active, enabled RenderAdjuster (the
 /// Highlighter and BreakableGlass, for instance) changes the renderers of its object and below
@@ -56,11 +65,16 @@ struct MeshBatch {
     std::string texture;
     std::vector<MeshInstance> instances;
     float farthest = 0.0f;  ///< metres from the camera of the farthest instance
+    int detail = 0;          ///< level of detail of `mesh`, 0 (full) to mesh_detail_levels - 1
+    bool mirrored = false;   ///< the instances' placements mirror (negative determinant)
+    bool two_sided = false;  ///< back faces are drawn too
 };
 
 struct ShadowBatch {
     PrimitiveMesh mesh = PrimitiveMesh::box;
     std::vector<glm::mat4> models;
+    int detail = 0;         ///< level of detail of `mesh` in the shadow map
+    bool mirrored = false;  ///< the placements mirror (negative determinant)
 };
 
 struct ParticleInstance {
@@ -106,6 +120,11 @@ struct ViewInfo {
     glm::vec3 position{0.0f};
     glm::mat4 view_projection{1.0f};
     float particle_density = 1.0f;  ///< [0, 1]
+    /// Pixels of the scene target that one metre one metre in front of the camera covers
+    /// (pixels_per_metre_at_one_metre); 0 draws every mesh at full detail.
+    float pixels_per_metre = 0.0f;
+    /// Shadow-map texels per metre; 0 casts every shadow at full detail.
+    float shadow_texels_per_metre = 0.0f;
 };
 
 struct DrawList {

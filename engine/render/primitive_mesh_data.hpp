@@ -4,6 +4,12 @@
 /// 10×10 in XZ facing +Y, quad 1×1 in XY facing -Z), centred on the origin. Normals are unit
 /// length and point out of the shape; texture coordinates run 0 to 1 across each face (the
 /// quad's v grows with +Y, so "builtin:vertical" is opaque at its top). Built once per renderer.
+///
+/// Winding: every triangle turns counter-clockwise about its outward side, i.e.
+/// cross(b - a, c - a) points the way its normals do, so the renderer can cull back faces.
+/// The solids (box, sphere, capsule, cylinder) are closed: every edge is shared by two
+/// triangles, so culling never opens a hole. Plane and quad are single-sided sheets that the
+/// renderer draws from both sides. No triangle has zero area.
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +33,18 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData make_primitive_mesh(PrimitiveMesh mesh);
+/// Levels of detail per primitive: 0 is the full mesh, each level after it coarser (sphere,
+/// capsule and cylinder have fewer rings and segments; the others are the same at every level).
+inline constexpr int mesh_detail_levels = 4;
+
+/// The mesh at level of detail `detail` (clamped to 0 .. mesh_detail_levels - 1). Every level
+/// keeps the documented size: the outline still reaches ±0.5 on X and Z, and the poles.
+MeshData make_primitive_mesh(PrimitiveMesh mesh, int detail = 0);
+
+/// True for the primitives whose levels differ (sphere, capsule, cylinder).
+bool has_detail_levels(PrimitiveMesh mesh);
+
+/// True for the closed solids (box, sphere, capsule, cylinder); false for plane and quad.
+bool is_closed_mesh(PrimitiveMesh mesh);
 
 }  // namespace rg

@@ -10,6 +10,7 @@
 #include "engine/object/game_object.hpp"
 #include "engine/render/gl/gl_renderer_state.hpp"
 #include "engine/render/gl/gl_shader_sources.hpp"
+#include "engine/render/mesh_detail.hpp"
 #include "engine/render/overlay/overlay_renderer.hpp"
 #include "engine/render/scene_lighting.hpp"
 #include "engine/render/screen_fade.hpp"
@@ -66,11 +67,13 @@ bool RendererState::build_programs(std::string& error) {
         const char* name;
         const char* vertex;
         const char* fragment;
+        const char* defines = "";
     };
     Entry entries[] = {
-        {mesh, "mesh", mesh_vertex, mesh_fragment},
+        {mesh, "mesh", mesh_vertex, mesh_fragment, "#define TEXTURED 1\n"},
+        {mesh_plain, "mesh (plain)", mesh_vertex, mesh_fragment, "#define TEXTURED 0\n"},
         {shadow, "shadow", shadow_vertex, shadow_fragment},
-        {sky, "sky", fullscreen_vertex, sky_fragment},
+        {sky, "sky", far_fullscreen_vertex, sky_fragment},
         {copy, "copy", fullscreen_vertex, copy_fragment},
         {fade, "fade", fullscreen_vertex, fade_fragment},
         {particle, "particle", particle_vertex, particle_fragment},
@@ -82,7 +85,7 @@ bool RendererState::build_programs(std::string& error) {
         {kawase, "KawaseBlur", fullscreen_vertex, effect_kawase},
     };
     for (Entry& e : entries)
-        if (!e.program.build(e.name, e.vertex, e.fragment, gles, error)) return false;
+        if (!e.program.build(e.name, e.vertex, e.fragment, gles, error, e.defines)) return false;
     return true;
 }
 
@@ -140,21 +143,24 @@ void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int w
     const QualityLevel& quality = engine.shared<Quality>().settings();
     gl::FrameView view = frame_view(engine, *camera, gatherer.render_settings());
 
-    ViewInfo info{view.position, view.view_projection, quality.particle_density};
+    int scene_w = scaled(width, std::clamp(quality.render_scale, 0.25f, 1.0f));
+    int scene_h = scaled(height, std::clamp(quality.render_scale, 0.25f, 1.0f));
+    float shadow_distance = std::clamp(view.settings.shadow_distance, 1.0f, 500.0f);
+    ViewInfo info{view.position, view.view_projection, quality.particle_density,
+                  pixels_per_metre_at_one_metre(camera->projection_matrix(), scene_h),
+                  quality.shadow_resolution > 0 ? gl::shadow_texels_per_metre(quality.shadow_resolution, shadow_distance)
+                                                : 0.0f};
     gatherer.gather(info, s.list);
 
     if (s.list.sun.on && s.list.sun.shadows && quality.shadow_resolution > 0) {
         view.light_view_projection =
-            gl::sun_view_projection(s.list.sun.direction, view.position, camera->transform().forward(),
-                                    std::clamp(view.settings.shadow_distance, 1.0f, 500.0f));
+            gl::sun_view_projection(s.list.sun.direction, view.position, camera->transform().forward(), shadow_distance);
         gl::draw_shadow_pass(s, view, quality.shadow_resolution, counters);
         view.shadows_on = s.shadow_map.framebuffer != 0;
     } else if (quality.shadow_resolution <= 0) {
         s.shadow_map.release();  // the Low level frees the map's memory
     }
 
-    int scene_w = scaled(width, std::clamp(quality.render_scale, 0.25f, 1.0f));
-    int scene_h = scaled(height, std::clamp(quality.render_scale, 0.25f, 1.0f));
     if (!s.scene.ensure(scene_w, scene_h, true)) {
         if (!s.warned_targets) s.log.error("Renderer: the off-screen scene target cannot be made; nothing is drawn");
         s.warned_targets = true;
@@ -166,11 +172,12 @@ void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int w
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
-    if (view.settings.sky) gl::draw_sky(s, view, counters);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     gl::draw_mesh_batches(s, view, s.list.opaque, counters);
+    // After the opaque meshes, so the sky is shaded only where none of them is.
+    if (view.settings.sky) gl::draw_sky(s, view, counters);
     gl::draw_mesh_batches(s, view, s.list.transparent, counters);
     gl::draw_trails(s, view, counters);
     gl::draw_particles(s, view, counters);

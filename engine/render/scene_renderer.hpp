@@ -7,8 +7,11 @@
 ///  1. the draw list is gathered by the render system's DrawListGatherer (draw_list.hpp) and the sun's shadow map is drawn when the sun
 ///     casts shadows and the quality level's shadow resolution is above 0;
 ///  2. the world is drawn into an off-screen target of the screen size × the quality level's
-///     render scale: sky (or the camera's clear colour), opaque instanced batches, alpha and
-///     additive batches far to near, trails, particles (× particle density), lens flares;
+///     render scale, cleared to the camera's clear colour: opaque instanced batches, then the
+///     sky (when on) wherever no opaque mesh is, alpha and additive batches far to near,
+///     trails, particles (× particle density), lens flares. Closed solids cull their back
+///     faces, in the shadow map too; sheets and see-through materials draw both sides;
+///     round meshes use their level of detail (draw_list.hpp);
 ///  3. the camera's active image effects run in pass order, ping-ponging between targets;
 ///  4. the result is stretched onto the default framebuffer.
 /// `draw_fade` lays the ScreenFade over everything (called after the overlay).

@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_resources.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,17 +30,26 @@ void point_instance_attributes(std::size_t first) {
 
 }  // namespace
 
+static_assert(mesh_detail_levels == 4, "MeshBuffers keeps one part per level");
+
 MeshBuffers::MeshBuffers() {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (std::size_t i = 0; i < 6; ++i) {
-        MeshData data = make_primitive_mesh(all_meshes[i]);
-        Part& part = parts_[static_cast<std::size_t>(all_meshes[i])];
-        auto base = static_cast<std::uint32_t>(vertices.size());
-        part.first_index = indices.size();
-        part.index_count = static_cast<GLsizei>(data.indices.size());
-        vertices.insert(vertices.end(), data.vertices.begin(), data.vertices.end());
-        for (std::uint32_t index : data.indices) indices.push_back(base + index);  // ES 3.0 has no base vertex
+    for (PrimitiveMesh mesh : all_meshes) {
+        auto& levels_of_mesh = parts_[static_cast<std::size_t>(mesh)];
+        for (std::size_t level = 0; level < levels; ++level) {
+            if (level > 0 && !has_detail_levels(mesh)) {
+                levels_of_mesh[level] = levels_of_mesh[0];
+                continue;
+            }
+            MeshData data = make_primitive_mesh(mesh, static_cast<int>(level));
+            Part& part = levels_of_mesh[level];
+            auto base = static_cast<std::uint32_t>(vertices.size());
+            part.first_index = indices.size();
+            part.index_count = static_cast<GLsizei>(data.indices.size());
+            vertices.insert(vertices.end(), data.vertices.begin(), data.vertices.end());
+            for (std::uint32_t index : data.indices) indices.push_back(base + index);  // ES 3.0 has no base vertex
+        }
     }
     glGenBuffers(1, &vertices_);
     glGenBuffers(1, &indices_);
@@ -47,33 +57,29 @@ MeshBuffers::MeshBuffers() {
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    for (Part& part : parts_) {
-        glGenVertexArrays(1, &part.vao);
-        glBindVertexArray(part.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, uv)));
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        for (GLuint a = 3; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        point_instance_attributes(0);
-    }
-    glBindVertexArray(0);
+    // Every part lives in the same buffers, so one vertex array serves them all.
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    point_instance_attributes(0);
+    glBindVertexArray(0);
 }
 
 MeshBuffers::~MeshBuffers() {
-    for (Part& part : parts_) glDeleteVertexArrays(1, &part.vao);
+    glDeleteVertexArrays(1, &vao_);
     GLuint buffers[3] = {vertices_, indices_, instances_};
     glDeleteBuffers(3, buffers);
 }
@@ -87,10 +93,11 @@ void MeshBuffers::upload_instances(const void* data, std::size_t bytes) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-long long MeshBuffers::draw(PrimitiveMesh mesh, std::size_t first, std::size_t count) {
+long long MeshBuffers::draw(PrimitiveMesh mesh, int detail, std::size_t first, std::size_t count) {
     if (count == 0) return 0;
-    const Part& part = parts_[static_cast<std::size_t>(mesh)];
-    glBindVertexArray(part.vao);
+    auto level = static_cast<std::size_t>(std::clamp(detail, 0, static_cast<int>(levels) - 1));
+    const Part& part = parts_[static_cast<std::size_t>(mesh)][level];
+    glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     point_instance_attributes(first);
     glDrawElementsInstanced(GL_TRIANGLES, part.index_count, GL_UNSIGNED_INT,

@@ -10,10 +10,10 @@ constexpr const char* es_prefix = "#version 300 es\nprecision highp float;\nprec
                                   "precision highp sampler2DShadow;\n";
 constexpr const char* desktop_prefix = "#version 330 core\n";
 
-GLuint compile(GLenum stage, const char* source, bool gles, std::string& log) {
+GLuint compile(GLenum stage, const char* source, const char* defines, bool gles, std::string& log) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[2] = {gles ? es_prefix : desktop_prefix, source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {gles ? es_prefix : desktop_prefix, defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,10 +35,11 @@ Program::~Program() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool Program::build(std::string_view name, const char* vertex, const char* fragment, bool gles, std::string& error) {
+bool Program::build(std::string_view name, const char* vertex, const char* fragment, bool gles, std::string& error,
+                    const char* defines) {
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, log);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, gles, log) : 0;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, gles, log);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, defines, gles, log) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         error = "shader \"" + std::string(name) + "\": " + log;

@@ -19,7 +19,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     /// Compiles and links; false with `error` naming the program and the compiler's message.
-    bool build(std::string_view name, const char* vertex, const char* fragment, bool gles, std::string& error);
+    /// `defines` (e.g. "#define TEXTURED 1\n") goes into both stages after the version line,
+    /// so one source makes several variants.
+    bool build(std::string_view name, const char* vertex, const char* fragment, bool gles, std::string& error,
+               const char* defines = "");
     void use() const { glUseProgram(id_); }
     /// Location of a uniform, or -1 (an unused uniform is optimised away: not an error).
     GLint uniform(const char* name);

@@ -47,7 +47,9 @@ struct RendererState {
 
     bool gles;
     Log& log;
-    Program mesh, shadow, sky, copy, fade, particle, trail, flare;
+    Program mesh;        // textured meshes
+    Program mesh_plain;  // meshes without a texture (plain white), which skip the lookup
+    Program shadow, sky, copy, fade, particle, trail, flare;
     Program grayscale, vignette, night_vision, kawase;
     MeshBuffers meshes;
     TextureCache textures;
@@ -66,6 +68,8 @@ struct RendererState {
 /// The sun's light matrix for a shadow map covering `distance` metres in front of the camera.
 glm::mat4 sun_view_projection(const glm::vec3& sun_direction, const glm::vec3& camera_position,
                               const glm::vec3& camera_forward, float distance);
+/// Texels per metre of a `resolution` shadow map made by sun_view_projection for `distance`.
+float shadow_texels_per_metre(int resolution, float distance);
 
 void draw_shadow_pass(RendererState& s, const FrameView& view, int resolution, Counters& counters);
 void draw_sky(RendererState& s, const FrameView& view, Counters& counters);

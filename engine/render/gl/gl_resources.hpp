@@ -19,8 +19,9 @@ class Log;
 
 namespace rg::gl {
 
-/// The six primitives in one vertex/index buffer pair, one vertex array each, all reading
-/// per-instance data (matrix, colour, emissive and cut-off, flags) from one shared buffer.
+/// The six primitives at every level of detail in one vertex/index buffer pair and one vertex
+/// array, reading per-instance data (matrix, colour, emissive and cut-off, flags) from one
+/// shared buffer.
 class MeshBuffers {
 public:
     MeshBuffers();
@@ -30,18 +31,18 @@ public:
 
     /// Uploads instance data for the frame (replacing the last frame's).
     void upload_instances(const void* data, std::size_t bytes);
-    /// Draws `count` instances of `mesh` starting at instance `first` of the uploaded data.
-    /// Returns the triangles drawn.
-    long long draw(PrimitiveMesh mesh, std::size_t first, std::size_t count);
+    /// Draws `count` instances of `mesh` at level of detail `detail` (clamped into range),
+    /// starting at instance `first` of the uploaded data. Returns the triangles drawn.
+    long long draw(PrimitiveMesh mesh, int detail, std::size_t first, std::size_t count);
 
 private:
     struct Part {
-        GLuint vao = 0;
         GLsizei index_count = 0;
         std::size_t first_index = 0;
-        GLint base_vertex = 0;
     };
-    std::array<Part, 6> parts_{};
+    static constexpr std::size_t levels = 4;  // mesh_detail_levels
+    std::array<std::array<Part, levels>, 6> parts_{};
+    GLuint vao_ = 0;
     GLuint vertices_ = 0, indices_ = 0, instances_ = 0;
     std::size_t instance_capacity_ = 0;
 };

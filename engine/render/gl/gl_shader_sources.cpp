@@ -60,11 +60,13 @@ uniform mat4 u_view_projection;
 uniform mat4 u_light_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
+#if TEXTURED
 out vec2 v_uv;
-out vec4 v_colour;
-out vec4 v_emissive_cutoff;
+#endif
+flat out vec4 v_colour;
+flat out vec4 v_emissive_cutoff;
 out vec4 v_light_position;
-out float v_receive_shadows;
+flat out float v_receive_shadows;
 void main() {
     mat4 model = instance_model();
     vec4 world = model * vec4(a_position, 1.0);
@@ -73,7 +75,9 @@ void main() {
     // transpose without inverting a matrix per vertex.
     vec3 scale2 = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
     v_normal = mat3(model) * (a_normal / max(scale2, vec3(1e-8)));
+#if TEXTURED
     v_uv = a_uv;
+#endif
     v_colour = a_colour;
     v_emissive_cutoff = a_emissive_cutoff;
     v_light_position = u_light_view_projection * world;
@@ -87,15 +91,16 @@ constexpr auto mesh_fragment_text = join(fog, R"(
 #define MAX_LIGHTS 8
 in vec3 v_world;
 in vec3 v_normal;
+#if TEXTURED
 in vec2 v_uv;
-in vec4 v_colour;
-in vec4 v_emissive_cutoff;
-in vec4 v_light_position;
-in float v_receive_shadows;
 uniform sampler2D u_texture;
+#endif
+flat in vec4 v_colour;
+flat in vec4 v_emissive_cutoff;
+in vec4 v_light_position;
+flat in float v_receive_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform int u_shadows_on;
-uniform vec2 u_shadow_texel;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_colour;
@@ -111,25 +116,26 @@ float sun_visibility() {
     if (u_shadows_on == 0 || v_receive_shadows < 0.5) return 1.0;
     vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float depth = p.z - 0.0015;
-    float lit = 0.0;
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, depth));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, depth));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, depth));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, depth));
-    return lit * 0.25;
+    // One tap: the map's linear filter compares the four nearest texels and blends the
+    // results (2x2 filtering), which keeps edges soft at a quarter of four taps' cost.
+    return texture(u_shadow_map, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {
+#if TEXTURED
     vec4 base = v_colour * texture(u_texture, v_uv);
+#else
+    vec4 base = v_colour;  // no texture is plain white: skip the lookup
+#endif
     float cutoff = v_emissive_cutoff.w;
     if (cutoff > 0.0 && base.a <= cutoff) discard;
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient;
     float sun = max(dot(n, -u_sun_direction), 0.0);
     light += u_sun_colour * sun * (sun > 0.0 ? sun_visibility() : 1.0);
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= u_light_count) break;
+    // Bounded by the uniform count, not MAX_LIGHTS: a constant bound lets the compiler unroll
+    // all eight, and a software rasteriser then runs every copy, lights or not.
+    for (int i = 0; i < u_light_count; ++i) {
         vec3 to_light = u_light_position_range[i].xyz - v_world;
         float distance = length(to_light);
         float range = u_light_position_range[i].w;
@@ -174,6 +180,16 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_uv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The same triangle on the far plane (depth 1), so a depth test shades only what nothing hides.
+const char* const far_fullscreen_vertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 

@@ -8,6 +8,7 @@ extern const char* const mesh_fragment;
 extern const char* const shadow_vertex;
 extern const char* const shadow_fragment;
 extern const char* const fullscreen_vertex;  ///< one triangle from gl_VertexID, v_uv 0..1
+extern const char* const far_fullscreen_vertex;  ///< the same on the far plane (window depth 1)
 extern const char* const sky_fragment;
 extern const char* const copy_fragment;
 extern const char* const fade_fragment;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
@@ -85,6 +87,64 @@ TEST_F(DrawListTest, InstancesCarryTheMaterialAndTheWorldMatrix) {
     EXPECT_EQ(i.colour, glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
     EXPECT_EQ(i.emissive_cutoff, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_EQ(i.flags.x, 0.0f);
+}
+
+TEST_F(DrawListTest, RoundMeshesBatchByTheirSizeOnScreenAndInTheShadowMap) {
+    ViewInfo view;
+    view.view_projection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 1000.0f);
+    view.pixels_per_metre = 530.0f;               // 612 px tall: 1 m at 10 m is 53 px
+    view.shadow_texels_per_metre = 1024.0f / 48.0f;  // Medium: 1 m is 21 texels
+    for (float z : {3.0f, 10.0f, 40.0f, 41.0f}) renderer("Ball", {0, 0, z}, PrimitiveMesh::sphere);
+    for (float z : {3.0f, 40.0f}) renderer("Crate", {0, 0, z});
+    build_draw_list(engine, view, list);
+    struct Expected {
+        PrimitiveMesh mesh;
+        int detail;
+        std::size_t count;
+    };
+    const Expected expected[] = {{PrimitiveMesh::sphere, 0, 1},
+                                 {PrimitiveMesh::sphere, 1, 1},
+                                 {PrimitiveMesh::sphere, 2, 2},
+                                 {PrimitiveMesh::box, 0, 2}};
+    ASSERT_EQ(list.opaque.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(list.opaque[i].mesh, expected[i].mesh) << i;
+        EXPECT_EQ(list.opaque[i].detail, expected[i].detail) << i;
+        EXPECT_EQ(list.opaque[i].instances.size(), expected[i].count) << i;
+    }
+    ASSERT_EQ(list.shadow_casters.size(), 2u) << "in the map every ball is 21 texels across";
+    EXPECT_EQ(list.shadow_casters[0].detail, 2);
+    EXPECT_EQ(list.shadow_casters[0].models.size(), 4u);
+    EXPECT_EQ(list.shadow_casters[1].detail, 0);
+}
+
+TEST_F(DrawListTest, MirroredPlacementsAndSeeThroughMaterialsBatchApart) {
+    renderer("Crate", {0, 0, 5});
+    renderer("Mirrored crate", {0, 0, 6}).transform().set_local_scale({-1, 1, 1});
+    renderer("Fence", {0, 0, 7}).material.cutoff = 0.5f;
+    renderer("Floor", {0, 0, 8}, PrimitiveMesh::plane);
+    renderer("Glass", {0, 0, 9}, PrimitiveMesh::box, BlendMode::alpha);
+    gather();
+    struct Expected {
+        PrimitiveMesh mesh;
+        bool mirrored, two_sided;
+    };
+    const Expected opaque[] = {{PrimitiveMesh::box, false, false},
+                               {PrimitiveMesh::box, true, false},
+                               {PrimitiveMesh::box, false, true},  // seen through its cut-outs
+                               {PrimitiveMesh::plane, false, true}};
+    ASSERT_EQ(list.opaque.size(), std::size(opaque));
+    for (std::size_t i = 0; i < std::size(opaque); ++i) {
+        EXPECT_EQ(list.opaque[i].mesh, opaque[i].mesh) << i;
+        EXPECT_EQ(list.opaque[i].mirrored, opaque[i].mirrored) << i;
+        EXPECT_EQ(list.opaque[i].two_sided, opaque[i].two_sided) << i;
+    }
+    ASSERT_EQ(list.transparent.size(), 1u);
+    EXPECT_TRUE(list.transparent[0].two_sided) << "glass shows its far side through its near one";
+    ASSERT_EQ(list.shadow_casters.size(), 3u);
+    EXPECT_FALSE(list.shadow_casters[0].mirrored);
+    EXPECT_TRUE(list.shadow_casters[1].mirrored);
+    EXPECT_EQ(list.shadow_casters[2].mesh, PrimitiveMesh::plane);
 }
 
 TEST_F(DrawListTest, BlendedBatchesAndTheirInstancesAreOrderedFarToNear) {

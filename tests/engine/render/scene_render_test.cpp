@@ -325,6 +325,50 @@ TEST_F(SceneRender, DebugLinesShowTheNavigationAgentsOnNowAndOnlyWithTheOverlay)
     EXPECT_GT(path_pixels(), 4);
 }
 
+// Back faces are culled, with the front face worked out for the camera and for mirrored
+// placements: from outside every solid shows (mirrored or not), from inside a closed box
+// nothing of it does, and the open sheets show from behind as from the front.
+TEST_F(SceneRender, SolidsShowTheirOutsideOnlyAndSheetsShowBothSides) {
+    basic_scene();
+    engine->shared<RenderSettings>().sky = false;  // the clear colour: black
+    Camera::main(*engine)->clear_colour = {0, 0, 0, 1};
+    auto is_red = [](Rgb p) { return p.r > 60 && p.r > 2 * p.g && p.r > 2 * p.b; };
+    struct Case {
+        const char* name;
+        PrimitiveMesh mesh;
+        glm::vec3 at, scale;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"box in front", PrimitiveMesh::box, {0, 1, 0}, {1, 1, 1}, true},
+        {"mirrored box in front", PrimitiveMesh::box, {0, 1, 0}, {-1, 1, 1}, true},
+        {"box turned inside out twice", PrimitiveMesh::box, {0, 1, 0}, {-1, -1, 1}, true},
+        {"far sphere (coarsest level)", PrimitiveMesh::sphere, {0, 1, 60}, {6, 6, 6}, true},
+        {"mirrored capsule", PrimitiveMesh::capsule, {0, 1, 0}, {-1, 1, 1}, true},
+        {"cylinder", PrimitiveMesh::cylinder, {0, 1, 0}, {1, 0.5f, 1}, true},
+        {"camera inside a box", PrimitiveMesh::box, {0, 1, -5}, {3, 3, 3}, false},
+        {"camera inside a mirrored box", PrimitiveMesh::box, {0, 1, -5}, {-3, 3, 3}, false},
+        {"quad from behind", PrimitiveMesh::quad, {0, 1, -3}, {1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& r = mesh(c.name, c.mesh, c.at, {0.9f, 0.1f, 0.1f, 1});
+        r.material.emissive = {0.5f, 0, 0, 1};  // red whatever way the face turns to the light
+        r.transform().set_local_scale(c.scale);
+        if (c.mesh == PrimitiveMesh::quad) r.transform().set_euler_angles({0, 180, 0});  // facing away
+        frame();
+        EXPECT_EQ(is_red(at(width / 2, height / 2)), c.seen) << c.name;
+        r.game_object().set_active(false);
+    }
+    // The floor from below.
+    Camera::main(*engine)->transform().set_position({0, -2, -5});
+    Camera::main(*engine)->transform().set_euler_angles({-30, 0, 0});
+    MeshRenderer& floor = *engine->world().find("Floor")->get<MeshRenderer>();
+    floor.material.emissive = {0.5f, 0, 0, 1};
+    floor.material.colour = {0.9f, 0.1f, 0.1f, 1};
+    frame();
+    EXPECT_TRUE(is_red(at(width / 2, height / 2))) << "the floor seen from below";
+}
+
 TEST_F(SceneRender, TheLowQualityLevelDrawsNoShadows) {
     basic_scene();
     // A roof between the sun and a patch of floor the camera sees.
