@@ -19,6 +19,8 @@
 #include "engine/render/render.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/view/screen.hpp"
+// The set-up's older home too, so this file builds on a tree from before it moved and the
+// before and after figures come from the same bench.
 #if __has_include("engine/setup/engine_services.hpp")
 #include "engine/setup/engine_services.hpp"
 #else
