@@ -14,7 +14,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/log/log.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/scene/build_list.hpp"

@@ -14,7 +14,7 @@
 #include "app/content_check.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/object/world.hpp"
 #include "engine/render/render.hpp"
 #include "engine/render_data/effects.hpp"

@@ -42,7 +42,7 @@
 #include "engine/content/content_library.hpp"
 #include "engine/content/instantiate.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/object/game_object.hpp"

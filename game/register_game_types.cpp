@@ -5,7 +5,7 @@
 #include "game/register_game_types.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/core/install_layers.hpp"
+#include "engine/setup/install_layers.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/register_core_types.hpp"
 #include "game/enemies/register_enemies_types.hpp"

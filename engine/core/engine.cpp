@@ -22,10 +22,39 @@ Engine::Engine()
       world_(std::make_unique<World>(*this)) {}
 
 Engine::~Engine() {
-    // Behaviours' on_destroy may still use any service: objects go first, then systems.
+    // Behaviours' on_destroy may still use any service: objects go first, then systems, then
+    // the class-wide values that either may have used.
     world_->clear();
-    systems_.clear();
+    destroy_systems();
+    destroy_values();
     prefs_->flush();
+}
+
+void Engine::place_system(std::size_t slot, EngineSystem* system) {
+    if (slot >= system_slots_.size()) system_slots_.resize(slot + 1, nullptr);
+    if (!system_slots_[slot]) system_slots_[slot] = system;
+}
+
+void Engine::destroy_systems() {
+    // In the order they were added, as before; each leaves its slot before it goes, so a
+    // system's destructor asking for one already gone finds nullptr.
+    for (auto& system : systems_) {
+        for (EngineSystem*& slot : system_slots_)
+            if (slot == system.get()) slot = nullptr;
+        system.reset();
+    }
+    systems_.clear();
+}
+
+void Engine::destroy_values() {
+    // Newest first, as C++ ends objects: a value made later may refer to an earlier one. Each
+    // leaves its slot before it goes, so a destructor asking for it makes a fresh one.
+    while (!values_.empty()) {
+        OwnedValue last = std::move(values_.back());
+        values_.pop_back();
+        value_slots_[last.slot] = nullptr;
+        last.value.reset();
+    }
 }
 
 void Engine::run_frame(double unscaled_seconds) {

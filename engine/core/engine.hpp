@@ -12,14 +12,14 @@
 ///     late_update; systems' render; on_gui
 ///  5. deferred destruction; systems' end_frame; the preference store is flushed
 
-#include <memory>
+#include <cstddef>
 #include <functional>
-#include <typeindex>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.hpp"
+#include "engine/core/type_slot.hpp"
 
 namespace rg {
 
@@ -51,27 +51,33 @@ public:
     World& world() const { return *world_; }
 
     /// Class-wide values of behaviour class T: `T::Shared` if T declares one, else T itself
-    /// (a plain struct). Made on first use, kept across scene loads, gone with the engine.
+    /// (a plain struct). Made on first use, kept across scene loads, gone with the engine
+    /// (after every object and system; values go newest first). The reference stays valid as
+    /// long as the engine lives. Cost: one indexed load once made, like `system<S>()`.
     template <class T>
     auto& shared() {
         if constexpr (requires { typename T::Shared; }) return value<typename T::Shared>();
         else return value<T>();
     }
 
-    /// Adds a system; systems are called in the order they were added.
+    /// Adds a system; systems are called in the order they were added. Systems are added at
+    /// set-up and never removed: each lives as long as the engine (see engine_system.hpp).
     template <class S, class... Args>
     S& add_system(Args&&... args) {
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *system;
+        place_system(SystemSlot::of<S>(), &ref);
         systems_.push_back(std::move(system));
         return ref;
     }
-    /// The first system of type S, or nullptr.
+    /// The system added as type S (exactly S: a system is found by the type it was added as),
+    /// the first one if S was added twice; nullptr if none was added. One indexed load, cheap
+    /// enough for any call site; a component that needs it every frame may still keep the
+    /// pointer from its awake on (engine_system.hpp says why that is safe).
     template <class S>
     S* system() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<S*>(s.get())) return t;
-        return nullptr;
+        const std::size_t slot = SystemSlot::of<S>();
+        return slot < system_slots_.size() ? static_cast<S*>(system_slots_[slot]) : nullptr;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
@@ -93,13 +99,35 @@ public:
     void request_quit() { quit_requested_ = true; }
 
 private:
+    using SystemSlot = TypeSlot<EngineSystem>;
+    struct ValueFamily;
+    using ValueSlot = TypeSlot<ValueFamily>;
+
+    /// A class-wide value this engine owns, under its type's slot.
+    struct OwnedValue {
+        std::size_t slot;
+        std::shared_ptr<void> value;
+    };
+
+    void place_system(std::size_t slot, EngineSystem* system);
+
     template <class V>
     V& value() {
-        auto key = std::type_index(typeid(V));
-        auto it = shared_.find(key);
-        if (it == shared_.end()) it = shared_.emplace(key, std::make_shared<V>()).first;
-        return *static_cast<V*>(it->second.get());
+        const std::size_t slot = ValueSlot::of<V>();
+        if (slot < value_slots_.size() && value_slots_[slot]) return *static_cast<V*>(value_slots_[slot]);
+        return make_value<V>(slot);
     }
+    template <class V>
+    V& make_value(std::size_t slot) {
+        auto made = std::make_shared<V>();
+        V& ref = *made;
+        if (slot >= value_slots_.size()) value_slots_.resize(slot + 1, nullptr);
+        value_slots_[slot] = &ref;
+        values_.push_back({slot, std::move(made)});
+        return ref;
+    }
+    void destroy_systems();
+    void destroy_values();
 
     std::unique_ptr<Log> log_;
     std::unique_ptr<Time> time_;
@@ -109,8 +137,12 @@ private:
     std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<World> world_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+    // Class-wide values in the order they were made, and by slot (null where none was made).
+    std::vector<OwnedValue> values_;
+    std::vector<void*> value_slots_;
+    // Systems in the order they were added (the frame's order), and by slot.
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> system_slots_;
     std::function<void(Input&)> input_feed_;
     bool quit_requested_ = false;
 };

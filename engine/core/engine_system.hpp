@@ -10,6 +10,14 @@
 /// and outside the frame:
 ///   scene_unloading  before a scene's objects are destroyed
 ///   scene_loaded     after a new scene's objects were created and awoken
+///
+/// Lifetime: systems are added at set-up (`Engine::add_system`, before scenes are built) and
+/// never removed; each lives as long as its engine. The engine destroys every object first
+/// (their on_disable and on_destroy still reach every system), then the systems, in the order
+/// they were added. So a component may keep the pointer `engine().system<S>()` gave it from
+/// its awake on, for the rest of its life, instead of asking every frame; it must not keep it
+/// in anything that outlives the engine. A null answer stays null for components made before
+/// a system added late (tests): keep asking until it is not null if that matters.
 
 namespace rg {
 

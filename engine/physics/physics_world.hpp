@@ -86,7 +86,7 @@ public:
     const CollisionMatrix& collision_matrix() const { return matrix_; }
     /// Resets the matrix to every pair colliding but `table`'s pairs kept apart, and re-pairs
     /// every object before the next step. The constructor applies the engine's table;
-    /// install_layers (engine/core/install_layers.hpp) applies a table installed later.
+    /// install_layers (engine/setup/install_layers.hpp) applies a table installed later.
     void apply_layer_table(const LayerTable& table);
 
     /// The nearest collider along the ray from `origin` (world, metres) in `direction` (any

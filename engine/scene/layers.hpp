@@ -4,7 +4,7 @@
 ///
 /// A layer is an index in [0, 31] (see `layer_count`); files give either the index or a name
 /// of the engine's table. Each engine holds one table, `engine.shared<LayerTable>()`: until a
-/// game installs its own (`install_layers`, engine/core/install_layers.hpp, at start-up before
+/// game installs its own (`install_layers`, engine/setup/install_layers.hpp, at start-up before
 /// content is loaded), it is the built-in one, which names only 0 "Default" and keeps no pair
 /// apart. Keep an index stable once content uses it.
 

@@ -12,7 +12,7 @@
 #include "app/content_check.hpp"
 #include "app/game_runner.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/object/behaviour.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "game/register_game_types.hpp"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_library.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/world.hpp"
 #include "engine/scene/scene_manager.hpp"

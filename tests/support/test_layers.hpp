@@ -2,7 +2,7 @@
 /// The layer table engine tests use: a few named layers of their own, so that engine tests
 /// need no game. The engine itself knows only "Default"; these indices are the test's.
 
-#include "engine/core/install_layers.hpp"
+#include "engine/setup/install_layers.hpp"
 #include "engine/scene/layers.hpp"
 
 namespace rg::test {

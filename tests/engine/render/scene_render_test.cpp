@@ -8,7 +8,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/mesa_leak_suppressions.hpp"
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/object/world.hpp"

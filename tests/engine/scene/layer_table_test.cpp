@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
-#include "engine/core/install_layers.hpp"
+#include "engine/setup/install_layers.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/layers.hpp"
 

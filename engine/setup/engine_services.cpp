@@ -1,4 +1,4 @@
-#include "engine/core/engine_services.hpp"
+#include "engine/setup/engine_services.hpp"
 
 #include "engine/anim/animation.hpp"
 #include "engine/audio/audio.hpp"

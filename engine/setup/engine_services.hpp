@@ -1,7 +1,9 @@
 #pragma once
 /// The engine's standard set-up: every engine component type registered, and every engine
 /// system added in frame order. The game and whole-game tests call this once per engine;
-/// module tests may add just the systems they need instead.
+/// module tests may add just the systems they need instead. This folder sits on top of the
+/// engine: it is the one place that includes every module, so the kernel (the Engine, objects,
+/// the type registry) includes none (tools/check_engine_layers.sh).
 ///
 /// Systems, in the order their hooks run within each frame step:
 ///   SceneManager          begin_frame: a requested scene switch happens here

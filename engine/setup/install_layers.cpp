@@ -1,4 +1,4 @@
-#include "engine/core/install_layers.hpp"
+#include "engine/setup/install_layers.hpp"
 
 #include <utility>
 
