@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, checks the
-# shipped content and the game folders' include stack (tools/check_game_stack.sh), then runs
-# each fuzz target for a short fixed time (RG_FUZZ_SECONDS, default 20). Each stage prints one
-# line (and the details of whatever failed); the last line says whether everything passed,
-# with the counts. Full logs are in build/logs/. Exit status 0 means everything passed.
+# shipped content and the include rules (tools/check_engine_layers.sh, check_game_stack.sh),
+# then runs each fuzz target for a short fixed time (RG_FUZZ_SECONDS, default 20). Each stage
+# prints one line (and the details of whatever failed); the last line says whether everything
+# passed, with the counts. Full logs are in build/logs/. Exit status 0 means everything passed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build/logs
@@ -48,13 +48,16 @@ if build/debug-asan/app/rearguard --help 2>/dev/null | grep -q -- "--check-conte
   fi
 fi
 
-if tools/check_game_stack.sh >build/logs/game-stack.log 2>&1; then
-  echo "$(tail -n 1 build/logs/game-stack.log)"
-else
-  echo "game stack: FAILED; build/logs/game-stack.log:"
-  head -n 40 build/logs/game-stack.log
-  failures+=("game stack")
-fi
+# The include rules: the engine's kernel below its modules, the game's folders in their stack.
+for check in engine-layers game-stack; do
+  if tools/check_${check//-/_}.sh >build/logs/$check.log 2>&1; then
+    echo "$(tail -n 1 build/logs/$check.log)"
+  else
+    echo "${check//-/ }: FAILED; build/logs/$check.log:"
+    head -n 40 build/logs/$check.log
+    failures+=("${check//-/ }")
+  fi
+done
 
 stage_start=$(date +%s)
 if tools/fuzz.sh "${RG_FUZZ_SECONDS:-20}" >build/logs/fuzz.log 2>&1; then
@@ -66,7 +69,7 @@ fi
 
 elapsed=$(( $(date +%s) - start ))
 if [ ${#failures[@]} -eq 0 ]; then
-  echo "test: everything passed: $((total - failed)) passed, $failed failed; content, game stack and fuzzers clean; $elapsed s"
+  echo "test: everything passed: $((total - failed)) passed, $failed failed; content, include rules and fuzzers clean; $elapsed s"
 else
   echo "test: FAILED ($(IFS=,; echo "${failures[*]}" | sed 's/,/, /g')): $((total - failed)) passed, $failed failed; $elapsed s"
   exit 1
