@@ -1,49 +1,21 @@
 // tools/check_engine_layers.sh on small scratch engine trees: what it lets through, what it
 // refuses and how it says so.
 
-#include <stdio.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "../engine/content/content_test_support.hpp"
+#include "script_check.hpp"
 
 namespace rg::test {
 namespace {
 
-struct CheckRun {
-    int status = -1;
-    std::string output;
-};
-
 /// Runs the check on `files` (path under the engine folder, file text), written to a scratch tree.
 CheckRun check(const std::vector<std::pair<std::string, std::string>>& files) {
-    ContentFolder scratch;
-    const std::filesystem::path engine = scratch.root().parent_path() / "engine";
-    std::filesystem::create_directories(engine);
-    for (const auto& [path, text] : files) {
-        std::filesystem::create_directories((engine / path).parent_path());
-        std::ofstream(engine / path) << text;
-    }
-    CheckRun run;
-    const std::string command = std::string("bash ") + RG_CHECK_ENGINE_LAYERS + " " + engine.string() + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    // Messages name files relative to the tree, as they are in the repository.
-    for (std::size_t at; (at = run.output.find(engine.string() + "/")) != std::string::npos;)
-        run.output.replace(at, engine.string().size() + 1, "");
-    return run;
+    return run_check_script(RG_CHECK_ENGINE_LAYERS, "engine", files);
 }
 
 struct LayerCase {
