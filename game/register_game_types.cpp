@@ -9,13 +9,17 @@
 #include "game/core/layers.hpp"
 #include "game/core/register_core_types.hpp"
 #include "game/enemies/register_enemies_types.hpp"
+#include "game/view/register_view_types.hpp"
 #include "game/waves/register_waves_types.hpp"
+#include "game/weapons/register_weapons_types.hpp"
 
 namespace game {
 
 void register_game_types(rg::TypeRegistry& types) {
     register_core_types(types);
     register_enemies_types(types);
+    register_view_types(types);
+    register_weapons_types(types);
     register_waves_types(types);
 }
 

@@ -31,4 +31,20 @@ inline constexpr std::string_view FadeSequence = "Fade Sequence";
 /// Objects shown only on touch devices (the on-screen controls).
 inline constexpr std::string_view MobileOnly = "MobileOnly";
 
+/// Surfaces: the footstep sounds are chosen by them; a projectile explodes on touching them.
+inline constexpr std::string_view Concrete = "Concrete";
+inline constexpr std::string_view Metal = "Metal";
+/// A target a projectile explodes on touching.
+inline constexpr std::string_view Target = "Target";
+/// Enemy drones: a non-player hit bullet is not removed by touching one.
+inline constexpr std::string_view Enemy_Drone = "Enemy_Drone";
+/// The HUD pieces the weapons write: the clip count, the weapon icon, the grenade count and
+/// the throw-strength meter.
+inline constexpr std::string_view WeaponAmmo = "Weapon Ammo";
+inline constexpr std::string_view weaponicon = "weaponicon";
+inline constexpr std::string_view GrenadeAmmo = "Grenade Ammo";
+inline constexpr std::string_view GrenadeStrength = "Grenade Strength";
+/// The launch point of the key-driven weapons.
+inline constexpr std::string_view BulletSpawn = "Bullet Spawn";
+
 }  // namespace game::tags
