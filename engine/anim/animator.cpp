@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/asset_fields_codec.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 

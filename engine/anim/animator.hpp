@@ -34,9 +34,11 @@
 #include "engine/anim/clip_playback.hpp"
 #include "engine/anim/root_motion_receiver.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class Animator : public Animated {
 public:

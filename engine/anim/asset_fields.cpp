@@ -1,4 +1,5 @@
 #include "engine/anim/asset_fields.hpp"
+#include "engine/anim/asset_fields_codec.hpp"
 
 #include "engine/anim/animation_system.hpp"
 #include "engine/core/engine.hpp"

@@ -1,5 +1,8 @@
 #include "engine/anim/clip_player.hpp"
 
+#include "engine/anim/asset_fields_codec.hpp"
+#include "engine/reflect/type_registry.hpp"
+
 namespace rg {
 
 void ClipPlayer::add_clip(ClipHandle clip) {

@@ -13,9 +13,11 @@
 #include "engine/anim/animated.hpp"
 #include "engine/anim/asset_fields.hpp"
 #include "engine/anim/clip_playback.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class ClipPlayer : public Animated {
 public:

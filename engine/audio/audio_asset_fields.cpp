@@ -1,4 +1,5 @@
 #include "engine/audio/audio_asset_fields.hpp"
+#include "engine/audio/audio_asset_fields_codec.hpp"
 
 #include "engine/content/assets.hpp"
 

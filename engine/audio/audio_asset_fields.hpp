@@ -6,14 +6,14 @@
 ///
 /// Reading a file checks that the asset is there (a ".wav" or ".sound.json" file for a clip, a
 /// ".mixer.json" file for a mixer); the audio system loads it when the component first needs
-/// it, and logs one error if it fails then (a bad file, or a group the mixer lacks).
+/// it, and logs one error if it fails then (a bad file, or a group the mixer lacks). The codecs
+/// are in audio_asset_fields_codec.hpp.
 
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_mixer.hpp"
-#include "engine/reflect/field_codec.hpp"
 
 namespace rg {
 
@@ -55,22 +55,6 @@ struct MixerGroupRef {
         return r;
     }
     bool set() const { return group || !mixer_asset.empty(); }
-};
-
-template <>
-struct FieldCodec<AudioClipRef> {
-    static std::string type_name() { return "audio clip"; }
-    static std::string read(const json& j, AudioClipRef& v, FieldReadContext& ctx);
-    static json write(const AudioClipRef& v);
-    static void remap(AudioClipRef&, const ObjectRemap&) {}
-};
-
-template <>
-struct FieldCodec<MixerGroupRef> {
-    static std::string type_name() { return "mixer group"; }
-    static std::string read(const json& j, MixerGroupRef& v, FieldReadContext& ctx);
-    static json write(const MixerGroupRef& v);
-    static void remap(MixerGroupRef&, const ObjectRemap&) {}
 };
 
 }  // namespace rg

@@ -7,9 +7,11 @@
 /// system logs a warning once.
 
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class AudioListener : public Behaviour {
 public:

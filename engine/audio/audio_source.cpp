@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_asset_fields_codec.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 

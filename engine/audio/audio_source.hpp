@@ -17,9 +17,11 @@
 
 #include "engine/audio/audio_asset_fields.hpp"
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class AudioSource : public Behaviour {
 public:

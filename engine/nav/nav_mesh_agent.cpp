@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/nav/navigation_world.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 

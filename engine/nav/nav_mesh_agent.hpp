@@ -37,10 +37,11 @@
 
 #include "engine/nav/nav_build_input.hpp"
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 
+template <class T>
+class TypeBuilder;
 class NavigationWorld;
 
 class NavMeshAgent : public Behaviour {

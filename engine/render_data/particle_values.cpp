@@ -1,4 +1,5 @@
 #include "engine/render_data/particle_values.hpp"
+#include "engine/render_data/particle_values_codec.hpp"
 
 #include "engine/random/random.hpp"
 

@@ -4,6 +4,8 @@
 ///   FloatRange      a number, or [min, max] for a value drawn uniformly between the two
 ///   ParticleBurst   {"time": 0.5, "count": 20, "cycles": 1, "interval": 0.1}
 ///   ColorGradient   [{"time": 0, "color": "#ffffff"}, {"time": 1, "color": [1, 0, 0, 0]}]
+///
+/// The codecs are in particle_values_codec.hpp.
 
 #include <array>
 #include <string>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "engine/math/color.hpp"
-#include "engine/reflect/field_codec.hpp"
 
 namespace rg {
 
@@ -70,29 +71,5 @@ constexpr std::array<std::pair<std::string_view, EmitterShape>, 4> enum_entries(
              {"cone", EmitterShape::cone},
              {"box", EmitterShape::box}}};
 }
-
-template <>
-struct FieldCodec<FloatRange> {
-    static std::string type_name() { return "number or [min, max]"; }
-    static std::string read(const json& j, FloatRange& v, FieldReadContext& ctx);
-    static json write(const FloatRange& v);
-    static void remap(FloatRange&, const ObjectRemap&) {}
-};
-
-template <>
-struct FieldCodec<ParticleBurst> {
-    static std::string type_name() { return "burst"; }
-    static std::string read(const json& j, ParticleBurst& v, FieldReadContext& ctx);
-    static json write(const ParticleBurst& v);
-    static void remap(ParticleBurst&, const ObjectRemap&) {}
-};
-
-template <>
-struct FieldCodec<ColorGradient> {
-    static std::string type_name() { return "gradient"; }
-    static std::string read(const json& j, ColorGradient& v, FieldReadContext& ctx);
-    static json write(const ColorGradient& v);
-    static void remap(ColorGradient&, const ObjectRemap&) {}
-};
 
 }  // namespace rg

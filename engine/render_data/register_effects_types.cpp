@@ -1,6 +1,7 @@
 #include "engine/anim/anim_files.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/effects.hpp"
+#include "engine/render_data/particle_values_codec.hpp"
 
 namespace rg {
 

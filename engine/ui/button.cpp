@@ -6,6 +6,7 @@
 #include "engine/core/messages.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"

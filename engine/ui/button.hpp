@@ -18,11 +18,13 @@
 #include "engine/math/color.hpp"
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/pointer_handler.hpp"
 #include "engine/ui/ui_event.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class Button : public Behaviour, public PointerHandler {
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace rg {

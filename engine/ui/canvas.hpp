@@ -20,10 +20,12 @@
 #include <glm/vec2.hpp>
 
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 enum class CanvasRenderMode { screen_overlay, world_space };
 

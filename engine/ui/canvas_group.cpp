@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 

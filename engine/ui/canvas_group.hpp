@@ -7,9 +7,11 @@
 /// does not catch the pointer lets presses through to whatever lies beneath it.
 
 #include "engine/object/component.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class CanvasGroup : public Component {
 public:

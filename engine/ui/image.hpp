@@ -6,11 +6,13 @@
 /// the renderer reads it, hit tests use the whole rectangle. The enabled flag of the behaviour
 /// shows or hides it.
 
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/ui_assets.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 class Image : public Graphic {
 public:
@@ -21,21 +23,17 @@ public:
     void set_fill_amount(float amount);
     float clamped_fill_amount() const;
 
-    static void describe(TypeBuilder<Image>& t) { describe_fields(t); }
+    static void describe(TypeBuilder<Image>& t);
 
 protected:
+    /// The fields Image and Panel both list (defined, and used, in image.cpp).
     template <class T>
-    static void describe_fields(TypeBuilder<T>& t) {
-        t.field("sprite", &Image::sprite);
-        t.field("color", &Graphic::color);
-        t.field("fill_amount", &Image::fill_amount).range(0, 1);
-        t.field("raycast_target", &Graphic::raycast_target);
-    }
+    static void describe_fields(TypeBuilder<T>& t);
 };
 
 class Panel : public Image {
 public:
-    static void describe(TypeBuilder<Panel>& t) { describe_fields(t); }
+    static void describe(TypeBuilder<Panel>& t);
 };
 
 }  // namespace rg

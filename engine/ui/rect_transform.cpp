@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_system.hpp"
 

@@ -17,11 +17,12 @@
 #include <glm/vec2.hpp>
 
 #include "engine/object/component.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace rg {
 
+template <class T>
+class TypeBuilder;
 class Canvas;
 
 class RectTransform : public Component {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 

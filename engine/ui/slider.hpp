@@ -15,11 +15,13 @@
 #include <utility>
 
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/pointer_handler.hpp"
 #include "engine/ui/ui_event.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 enum class SliderDirection { left_to_right, right_to_left, bottom_to_top, top_to_bottom };
 

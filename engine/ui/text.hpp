@@ -7,11 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/ui_assets.hpp"
 
 namespace rg {
+
+template <class T>
+class TypeBuilder;
 
 enum class TextAlignment {
     upper_left, upper_center, upper_right,
@@ -38,14 +40,7 @@ public:
     int font_size = 14;
     TextAlignment alignment = TextAlignment::upper_left;
 
-    static void describe(TypeBuilder<Text>& t) {
-        t.field("text", &Text::text);
-        t.field("font", &Text::font);
-        t.field("font_size", &Text::font_size).min(1).units("pixels");
-        t.field("alignment", &Text::alignment);
-        t.field("color", &Graphic::color);
-        t.field("raycast_target", &Graphic::raycast_target);
-    }
+    static void describe(TypeBuilder<Text>& t);
 };
 
 }  // namespace rg

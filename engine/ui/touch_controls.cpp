@@ -1,10 +1,12 @@
 #include "engine/ui/touch_controls.hpp"
+#include "engine/ui/touch_controls_codec.hpp"
 
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/object/world.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace rg {
@@ -171,6 +173,8 @@ void TouchControls::describe(TypeBuilder<TouchControls>& t) {
 
 // --- TouchButton ---
 
+void TouchButton::describe(TypeBuilder<TouchButton>& t) { t.field("button", &TouchButton::button); }
+
 TouchControls* TouchButton::controls() const {
     if (auto* above = game_object().get_in_parent<TouchControls>()) return above;
     const World* world = game_object().world();
@@ -202,6 +206,8 @@ void TouchButton::on_disable() {
 }
 
 // --- LookArea ---
+
+void LookArea::describe(TypeBuilder<LookArea>& t) { t.field("sensitivity", &LookArea::sensitivity).min(0); }
 
 TouchControls* LookArea::controls() const {
     if (auto* above = game_object().get_in_parent<TouchControls>()) return above;

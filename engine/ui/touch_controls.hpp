@@ -34,30 +34,24 @@
 #include "engine/input/input_event.hpp"
 #include "engine/input/key.hpp"
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/pointer_handler.hpp"
 
 namespace rg {
 
+template <class T>
+class TypeBuilder;
 class Input;
 class UiSystem;
 class World;
 
 /// A key or a mouse button that holds a virtual button. In content:
-/// `{"button": "Fire3", "key": "g"}` or `{"button": "Fire1", "mouse": "left"}`.
+/// `{"button": "Fire3", "key": "g"}` or `{"button": "Fire1", "mouse": "left"}` (the codec is in
+/// touch_controls_codec.hpp).
 struct ButtonBinding {
     std::string button;
     std::optional<Key> key;
     std::optional<MouseButton> mouse;
     friend bool operator==(const ButtonBinding&, const ButtonBinding&) = default;
-};
-
-template <>
-struct FieldCodec<ButtonBinding> {
-    static std::string type_name() { return "button binding"; }
-    static std::string read(const json& j, ButtonBinding& v, FieldReadContext& ctx);
-    static json write(const ButtonBinding& v);
-    static void remap(ButtonBinding&, const ObjectRemap&) {}
 };
 
 /// Left mouse → "Fire1", right mouse → "Fire2", G → "Fire3", R → "Reload".
@@ -150,7 +144,7 @@ public:
     void pointer_up(const PointerEvent& event, bool over) override;
     void on_disable() override;
 
-    static void describe(TypeBuilder<TouchButton>& t) { t.field("button", &TouchButton::button); }
+    static void describe(TypeBuilder<TouchButton>& t);
 
 private:
     TouchControls* controls() const;
@@ -167,7 +161,7 @@ public:
     bool accepts_pointer() const override;
     void pointer_drag(const PointerEvent& event) override;
 
-    static void describe(TypeBuilder<LookArea>& t) { t.field("sensitivity", &LookArea::sensitivity).min(0); }
+    static void describe(TypeBuilder<LookArea>& t);
 
 private:
     TouchControls* controls() const;

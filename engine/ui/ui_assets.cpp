@@ -1,4 +1,5 @@
 #include "engine/ui/ui_assets.hpp"
+#include "engine/ui/ui_assets_codec.hpp"
 
 namespace rg {
 

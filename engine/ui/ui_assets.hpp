@@ -6,11 +6,10 @@
 ///
 /// Reading a file checks that the asset's file is there; the renderer loads it when it first
 /// draws the widget. Game code swaps icons by assigning another `SpriteRef::named(...)`; two
-/// references are equal when they name the same asset.
+/// references are equal when they name the same asset. The codecs are in ui_assets_codec.hpp.
 
 #include <string>
 
-#include "engine/reflect/field_codec.hpp"
 
 namespace rg {
 
@@ -30,29 +29,6 @@ struct FontRef {
     static FontRef named(std::string asset_name) { return FontRef{std::move(asset_name)}; }
     bool set() const { return !asset.empty(); }
     friend bool operator==(const FontRef&, const FontRef&) = default;
-};
-
-/// Reads an asset name or null into `asset`, checking the file with extension `extension`.
-std::string read_ui_asset_name(const json& j, std::string& asset, FieldReadContext& ctx, const char* extension);
-
-template <>
-struct FieldCodec<SpriteRef> {
-    static std::string type_name() { return "sprite"; }
-    static std::string read(const json& j, SpriteRef& v, FieldReadContext& ctx) {
-        return read_ui_asset_name(j, v.asset, ctx, ".png");
-    }
-    static json write(const SpriteRef& v) { return v.set() ? json(v.asset) : json(nullptr); }
-    static void remap(SpriteRef&, const ObjectRemap&) {}
-};
-
-template <>
-struct FieldCodec<FontRef> {
-    static std::string type_name() { return "font"; }
-    static std::string read(const json& j, FontRef& v, FieldReadContext& ctx) {
-        return read_ui_asset_name(j, v.asset, ctx, ".ttf");
-    }
-    static json write(const FontRef& v) { return v.set() ? json(v.asset) : json(nullptr); }
-    static void remap(FontRef&, const ObjectRemap&) {}
 };
 
 }  // namespace rg

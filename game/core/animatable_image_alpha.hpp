@@ -5,7 +5,6 @@
 // the engine's animatable floats, once per engine.
 
 #include "engine/object/behaviour.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 class Engine;

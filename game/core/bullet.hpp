@@ -5,10 +5,11 @@
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 class RigidBody;
+template <class T>
+class TypeBuilder;
 }
 
 namespace game {

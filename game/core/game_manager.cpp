@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio_asset_fields_codec.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/path_follower.hpp"
 #include "engine/ui/image.hpp"

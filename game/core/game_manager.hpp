@@ -25,7 +25,6 @@
 #include "engine/audio/audio_asset_fields.hpp"
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
 #include "game/core/contract_ref.hpp"
 #include "game/core/hud_binding.hpp"
 #include "game/core/level_hud.hpp"
@@ -40,6 +39,8 @@ class Image;
 class OffscreenIndicator;
 class PathFollower;
 class Text;
+template <class T>
+class TypeBuilder;
 }  // namespace rg
 
 namespace game {

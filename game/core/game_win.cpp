@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/random/random.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/anim_params.hpp"

@@ -10,12 +10,13 @@
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 class Animator;
 class AudioSource;
 class Text;
+template <class T>
+class TypeBuilder;
 }  // namespace rg
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/core/pooled_object.hpp"
 
 #include "engine/object/game_object.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "game/core/message_names.hpp"
 
 namespace game {

@@ -6,7 +6,11 @@
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
+
+namespace rg {
+template <class T>
+class TypeBuilder;
+}  // namespace rg
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/object/world.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/tags.hpp"

@@ -10,13 +10,14 @@
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace rg {
 class Animator;
 class AudioSource;
 class ClipPlayer;
 class Text;
+template <class T>
+class TypeBuilder;
 }  // namespace rg
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/mesh_renderer.hpp"
 #include "engine/render_data/particle_system.hpp"
 #include "engine/render_data/trail_renderer.hpp"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/ui_assets.hpp"
 #include "game/core/game_manager.hpp"

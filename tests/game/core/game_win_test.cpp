@@ -5,6 +5,7 @@
 #include "core_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/game_win.hpp"
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/services/path_follower.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"

@@ -8,6 +8,7 @@
 #include "core_fixture.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/services/path_follower.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"

@@ -5,6 +5,7 @@
 
 #include "core_fixture.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/particle_system.hpp"
 #include "game/core/bullet.hpp"
 #include "game/core/pooled_object.hpp"

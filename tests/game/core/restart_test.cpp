@@ -6,6 +6,7 @@
 #include "core_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/image.hpp"
 
 namespace game::test {

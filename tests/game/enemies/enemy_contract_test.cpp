@@ -9,6 +9,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "game/core/level_event_types.hpp"
 #include "game/core/level_events.hpp"
 #include "game/enemies/enemy.hpp"

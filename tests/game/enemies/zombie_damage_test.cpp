@@ -11,6 +11,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/weapon_damage.hpp"

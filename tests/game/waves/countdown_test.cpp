@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/mesh_renderer.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
