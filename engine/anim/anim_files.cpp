@@ -5,6 +5,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/reflect/field_codec.hpp"
+
 namespace rg {
 
 namespace {

@@ -36,18 +36,19 @@
 ///   a float takes "greater" or "less"; an int takes "equals", "not_equals", "greater" or "less".
 ///   A transition needs conditions or an "exit_time" (normalized time of its source, >= 0);
 ///   "duration" is the cross-fade in seconds (default 0). Layer weight is in [0, 1].
+///
+/// Curves held as component fields are read through animation_curve_codec.hpp.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animation_curve.hpp"
 #include "engine/anim/animator_controller.hpp"
-#include "engine/reflect/field_codec.hpp"
 
 namespace rg {
 
@@ -83,14 +84,5 @@ AnimParseResult<AnimatorController> parse_animator_controller(std::string_view t
 std::string read_curve(const nlohmann::json& value, AnimationCurve& out);
 /// Writes a curve in the file form above (keys always with tangents).
 nlohmann::json write_curve(const AnimationCurve& curve);
-
-/// Components may hold curves as fields: `t.field("falloff", &Light::falloff)`.
-template <>
-struct FieldCodec<AnimationCurve> {
-    static std::string type_name() { return "curve"; }
-    static std::string read(const json& j, AnimationCurve& v, FieldReadContext&) { return read_curve(j, v); }
-    static json write(const AnimationCurve& v) { return write_curve(v); }
-    static void remap(AnimationCurve&, const ObjectRemap&) {}
-};
 
 }  // namespace rg

@@ -19,7 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/game_object.hpp"
-#include "engine/reflect/field_codec.hpp"
+#include "engine/reflect/object_remap.hpp"
 
 namespace rg {
 

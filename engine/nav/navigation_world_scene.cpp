@@ -1,5 +1,7 @@
 // NavigationWorld's scene bakes: settings from the scene file, geometry from the world.
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/nav_scene_input.hpp"

@@ -36,14 +36,12 @@
 #include "engine/math/color.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/ref.hpp"
+#include "engine/reflect/object_remap.hpp"
 #include "engine/reflect/read_context.hpp"
 
 namespace rg {
 
 using json = nlohmann::json;
-
-/// Clone map: source object or component -> its clone.
-using ObjectRemap = std::unordered_map<const Object*, Object*>;
 
 /// Parses "#rrggbb" or "#rrggbbaa"; false if malformed.
 bool parse_hex_color(std::string_view text, Color& out);

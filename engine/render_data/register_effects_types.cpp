@@ -1,4 +1,5 @@
 #include "engine/anim/anim_files.hpp"
+#include "engine/anim/animation_curve_codec.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/render_data/particle_values_codec.hpp"

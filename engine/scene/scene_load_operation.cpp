@@ -2,11 +2,24 @@
 
 #include <chrono>
 
+#include "engine/content/content_text.hpp"
+
 namespace rg {
+
+struct SceneLoadOperation::Parse {
+    std::future<ContentDocument> worker;
+    ContentDocument document;
+};
+
+SceneLoadOperation::SceneLoadOperation() : parse_(std::make_unique<Parse>()) {}
+
+SceneLoadOperation::~SceneLoadOperation() = default;
+
+void SceneLoadOperation::set_worker(std::future<ContentDocument> worker) { parse_->worker = std::move(worker); }
 
 bool SceneLoadOperation::parse_over() const {
     if (parsed_) return true;
-    return worker_.valid() && worker_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return parse_->worker.valid() && parse_->worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 float SceneLoadOperation::progress() const {
@@ -16,13 +29,13 @@ float SceneLoadOperation::progress() const {
 
 void SceneLoadOperation::wait_for_parse() {
     if (parsed_) return;
-    document_ = worker_.get();
+    parse_->document = parse_->worker.get();
     parsed_ = true;
 }
 
 ContentDocument SceneLoadOperation::take_document() {
     wait_for_parse();
-    return std::move(document_);
+    return std::move(parse_->document);
 }
 
 }  // namespace rg

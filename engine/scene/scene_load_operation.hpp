@@ -7,11 +7,12 @@
 /// for the worker inside, which the operation owns.
 
 #include <future>
+#include <memory>
 #include <string>
 
-#include "engine/content/content_text.hpp"
-
 namespace rg {
+
+struct ContentDocument;
 
 class SceneLoadOperation {
 public:
@@ -30,13 +31,19 @@ public:
     /// Why it failed: the loader's message, or that a later request replaced it; "" otherwise.
     const std::string& error() const { return error_; }
 
-    SceneLoadOperation() = default;
+    SceneLoadOperation();
     SceneLoadOperation(const SceneLoadOperation&) = delete;
     SceneLoadOperation& operator=(const SceneLoadOperation&) = delete;
-    ~SceneLoadOperation() = default;  // waits for the worker if it is still parsing
+    ~SceneLoadOperation();  // waits for the worker if it is still parsing
 
 private:
     friend class SceneManager;
+    /// The worker and what it parsed, kept out of this header so that includers of the scene
+    /// manager do not compile the JSON library.
+    struct Parse;
+
+    /// Hands over the worker that reads and parses the file.
+    void set_worker(std::future<ContentDocument> worker);
     /// True if the parse is over (the document can be taken without waiting).
     bool parse_over() const;
     /// Waits for the worker if it is still parsing, and keeps what it made.
@@ -48,8 +55,7 @@ private:
         error_ = std::move(error);
     }
 
-    std::future<ContentDocument> worker_;
-    ContentDocument document_;
+    std::unique_ptr<Parse> parse_;
     bool parsed_ = false;
     bool done_ = false;
     std::string error_;

@@ -1,5 +1,8 @@
 #include "engine/scene/scene_manager.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/world.hpp"
@@ -16,8 +19,8 @@ std::string_view stem_of(std::string_view asset) {
 }  // namespace
 
 SceneManager::SceneManager(Engine& engine, std::filesystem::path content_root, SceneManagerOptions options)
-    : engine_(engine), content_(engine, std::move(content_root)), options_(options) {
-    BuildList list = read_build_list(content_.assets());
+    : engine_(engine), content_(std::make_unique<ContentLibrary>(engine, std::move(content_root))), options_(options) {
+    BuildList list = read_build_list(content_->assets());
     if (!list.ok()) {
         fatal_message_ = list.error;
         engine_.log().error(list.error);
@@ -28,6 +31,11 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path content_root, S
 }
 
 SceneManager::~SceneManager() = default;
+
+const nlohmann::json& SceneManager::active_settings() const {
+    static const nlohmann::json none;  // null, as a scene without "settings" reads
+    return active_.settings ? *active_.settings : none;
+}
 
 std::string_view SceneManager::scene_asset(int index) const {
     if (index < 0 || index >= scene_count()) return {};
@@ -49,7 +57,7 @@ SceneManager::Target SceneManager::find_index(int index) const {
 }
 
 std::string SceneManager::scene_name_in_file(int index) const {
-    ContentDocument document = read_content_document(content_.assets(), build_list_[static_cast<std::size_t>(index)], "scene");
+    ContentDocument document = read_content_document(content_->assets(), build_list_[static_cast<std::size_t>(index)], "scene");
     if (!document.ok() || !document.root.is_object()) return {};
     auto name = document.root.find("scene");
     return name != document.root.end() && name->is_string() ? name->get<std::string>() : std::string();
@@ -68,7 +76,7 @@ SceneManager::Target SceneManager::find_name(std::string_view name) {
         if (known_names_[i] == name) return find_index(static_cast<int>(i));
     }
     Target target;
-    const AssetPath file = content_.assets().resolve(name, "scene");
+    const AssetPath file = content_->assets().resolve(name, "scene");
     if (file.ok()) {
         target.asset = std::string(name);
         return target;
@@ -101,9 +109,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::start_async(Target target) {
     auto operation = std::make_shared<SceneLoadOperation>();
     if (target.error.empty()) {
         // The worker gets copies only: it must not touch the manager, the content or the world.
-        operation->worker_ = std::async(std::launch::async, [assets = content_.assets(), asset = target.asset] {
+        operation->set_worker(std::async(std::launch::async, [assets = content_->assets(), asset = target.asset] {
             return read_content_document(assets, asset, "scene");
-        });
+        }));
     }
     request(std::move(target), operation);
     return operation;
@@ -141,13 +149,13 @@ void SceneManager::begin_frame() {
     }
     Request taken = std::move(*pending_);
     pending_.reset();
-    switch_to(taken, read_content_document(content_.assets(), taken.target.asset, "scene"));
+    switch_to(taken, read_content_document(content_->assets(), taken.target.asset, "scene"));
 }
 
 void SceneManager::switch_to(const Request& request, ContentDocument document) {
     const Target& target = request.target;
     SceneLoadResult built;
-    if (document.ok()) built = content_.build_scene(document.root, document.file);
+    if (document.ok()) built = content_->build_scene(document.root, document.file);
     else built.error = std::move(document.error);
     if (!built.ok()) {
         report_failure(target, built.error);
@@ -164,7 +172,7 @@ void SceneManager::switch_to(const Request& request, ContentDocument document) {
     active_.file = built.scene.file;
     active_.index = target.index;
     active_.loaded = true;
-    active_.settings = std::move(built.scene.settings);
+    active_.settings = std::make_unique<nlohmann::json>(std::move(built.scene.settings));
     if (target.index >= 0) known_names_[static_cast<std::size_t>(target.index)] = active_.name;
     world.adopt_roots(std::move(built.scene.roots));
     engine_.notify_scene_loaded();

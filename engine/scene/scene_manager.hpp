@@ -35,15 +35,16 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/content/content_library.hpp"
 #include "engine/core/engine_system.hpp"
 #include "engine/scene/build_list.hpp"
 #include "engine/scene/scene_load_operation.hpp"
 
 namespace rg {
 
+class ContentLibrary;
+struct ContentDocument;
 class Engine;
 
 struct SceneManagerOptions {
@@ -59,7 +60,8 @@ public:
     ~SceneManager() override;
 
     /// The content this manager loads from; its templates live as long as the manager.
-    ContentLibrary& content() { return content_; }
+    /// (Include engine/content/content_library.hpp to use it.)
+    ContentLibrary& content() { return *content_; }
 
     // --- the build list ---
     int scene_count() const { return static_cast<int>(build_list_.size()); }
@@ -92,7 +94,7 @@ public:
     /// Build index of the active scene; -1 before the first load or for a scene outside the list.
     int active_index() const { return active_.index; }
     /// The active scene's "settings" object as written in its file (null if it has none).
-    const nlohmann::json& active_settings() const { return active_.settings; }
+    const nlohmann::json& active_settings() const;
     /// Scene switches carried out so far: 0 before the first, one more for each load or
     /// reload that replaced the scene (a refused file counts nothing). It counts up before the
     /// new scene's objects join the world, so their awake already reads the new number; what a
@@ -125,7 +127,8 @@ private:
         std::string file;
         int index = -1;
         bool loaded = false;
-        nlohmann::json settings;
+        /// The file's "settings", or null before the first load.
+        std::unique_ptr<nlohmann::json> settings;
     };
 
     Target find_index(int index) const;
@@ -137,7 +140,7 @@ private:
     std::string scene_name_in_file(int index) const;
 
     Engine& engine_;
-    ContentLibrary content_;
+    std::unique_ptr<ContentLibrary> content_;
     SceneManagerOptions options_;
     std::vector<std::string> build_list_;
     std::vector<std::string> known_names_;  // scene names of build entries, learnt as they are read

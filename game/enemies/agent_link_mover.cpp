@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/anim_files.hpp"
+#include "engine/anim/animation_curve_codec.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/object/game_object.hpp"

@@ -1,6 +1,7 @@
 #include "engine/render/overlay/overlay_renderer.hpp"
 
 #include "engine/content/assets.hpp"
+#include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/component_set.hpp"

@@ -4,6 +4,7 @@
 
 #include "anim_fixture.hpp"
 #include "engine/anim/anim_files.hpp"
+#include "engine/anim/animation_curve_codec.hpp"
 
 namespace rg::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../content/content_test_support.hpp"
+#include "engine/content/content_library.hpp"
 #include "engine/setup/engine_services.hpp"
 #include "engine/core/engine_system.hpp"
 #include "engine/log/log.hpp"

@@ -6,6 +6,7 @@
 #include "core_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/content/content_library.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/type_registry.hpp"

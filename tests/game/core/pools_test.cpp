@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.hpp"
+#include "engine/content/content_library.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/particle_system.hpp"
