@@ -3,9 +3,7 @@
 // build list of its own (0 menu, 1 to 3 test scenes, so scene number 2 can be played), frames
 // of one fixed step (1/50 s), and input events fed to the next frame.
 
-#include <cstring>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +17,14 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/view/zoom_state.hpp"
 #include "support/game_fixture.hpp"
+
+namespace game {
+
+struct ZoomStateTestAccess {
+    static void set_zoomed(ZoomState& state, bool zoomed) { state.zoomed_ = zoomed; }
+};
+
+}  // namespace game
 
 namespace game::test {
 
@@ -73,19 +79,8 @@ protected:
     }
 
     /// Sets the weapon's class-wide zoom flag. Only the weapon controller writes it in the game;
-    /// these tests have no weapon, so they write the same bytes through a copy of its layout.
-    void set_zoomed(bool zoomed) {
-        struct Layout {
-            bool zoomed;
-            float buttonMultipler;
-        };
-        static_assert(std::is_standard_layout_v<ZoomState> && std::is_trivially_copyable_v<ZoomState>);
-        static_assert(sizeof(Layout) == sizeof(ZoomState) && alignof(Layout) == alignof(ZoomState));
-        ZoomState& state = engine.shared<ZoomState>();
-        const Layout layout{zoomed, state.buttonMultipler()};
-        std::memcpy(static_cast<void*>(&state), &layout, sizeof layout);
-        ASSERT_EQ(state.zoomed(), zoomed);
-    }
+    /// these tests have no weapon, so they use the state's test seam.
+    void set_zoomed(bool zoomed) { ZoomStateTestAccess::set_zoomed(engine.shared<ZoomState>(), zoomed); }
 
 private:
     std::vector<rg::InputEvent> pending_;
