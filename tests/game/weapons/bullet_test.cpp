@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -171,6 +172,18 @@ TEST_F(HitBullet, APlayersBulletIsNeverRemovedByItsContactsOnlyByItsThreeSeconds
     }
     step(1.1);
     EXPECT_EQ(live("Bullet"), 0);
+}
+
+TEST_F(WeaponsFixture, APlayedHitSoundIsOneOfTheRicochetsOnTheBulletsOwnSource) {
+    build(R"({"name": "Bullet", "components": [{"type": "AudioSource", "play_on_awake": false},
+               {"type": "BulletHit", "Gun_Ricochets": ["sounds/gunshot", "sounds/empty_click"]}]})");
+    frame();
+    rg::AudioSource& source = component<rg::AudioSource>("Bullet");
+    EXPECT_FALSE(source.is_playing());
+    component<BulletHit>("Bullet").PlayHitSound();
+    frame();
+    EXPECT_TRUE(source.is_playing());
+    EXPECT_TRUE(source.clip.asset == "sounds/gunshot" || source.clip.asset == "sounds/empty_click") << source.clip.asset;
 }
 
 }  // namespace

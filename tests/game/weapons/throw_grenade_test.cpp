@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -26,7 +27,13 @@ INSTANTIATE_TEST_SUITE_P(ThrowGrenade, ThrowForceRule,
                                            ForceCase{55, 1.0f, 55.0f},
                                            // The charge is held to 0 to 1.
                                            ForceCase{55, -0.4f, 9.1667f}, ForceCase{55, 1.6f, 55.0f},
-                                           ForceCase{12, 0.0f, 2.0f}, ForceCase{12, 1.0f, 12.0f}));
+                                           ForceCase{12, 0.0f, 2.0f}, ForceCase{12, 1.0f, 12.0f}),
+                         [](const ::testing::TestParamInfo<ForceCase>& info) {
+                             const auto tenths = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 10))); };
+                             return "force_" + tenths(info.param.throwForce) + "_tenths_charge_" +
+                                    (info.param.buttonMultipler < 0 ? "minus_" : "") +
+                                    tenths(std::abs(info.param.buttonMultipler)) + "_tenths";
+                         });
 
 /// What the weapon's ThrowGrenade animation callback does with the grenade object: show it,
 /// wait 0.01 s, hide it.
