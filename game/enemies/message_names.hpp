@@ -11,6 +11,12 @@ namespace msg {
 inline constexpr rg::MessageName<rg::GameObject*> NotifyMeOnDisable{"NotifyMeOnDisable"};
 /// Delayed call of ZombieBase on itself: restart the level unless the zombie has died meanwhile.
 inline constexpr rg::MessageName<> ReloadLevelIfAlive{"ReloadLevelIfAlive"};
+/// Sent by Grenade2 (weapons) upwards from every collider on the "Enemy" layer in its reach:
+/// an explosion death (Enemy::Kill).
+inline constexpr rg::MessageName<> Kill{"Kill"};
+/// Sent by Grenade (weapons) to the object of every rigid body with a collider in its kill
+/// reach: the grenade death (Enemy::KillGrenade).
+inline constexpr rg::MessageName<> KillGrenade{"KillGrenade"};
 }  // namespace msg
 
 namespace routine {

@@ -17,6 +17,8 @@ public:
 
 private:
     friend class Gun_Controller;
+    /// Test seam: the look's tests set the flag without a weapon (tests/game/view).
+    friend struct ZoomStateTestAccess;
     bool zoomed_ = false;
     float buttonMultipler_ = 1.0f;
 };
