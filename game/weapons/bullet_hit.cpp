@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/audio_asset_fields_codec.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/content/instantiate.hpp"
 #include "engine/core/engine.hpp"

@@ -1,5 +1,6 @@
 #include "game/weapons/hit_effect.hpp"
 
+#include "engine/audio/audio_asset_fields_codec.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
