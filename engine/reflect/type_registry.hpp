@@ -24,6 +24,13 @@
 /// the content loader holds every value to (see field_limits.hpp). Methods take no argument or
 /// one (bool, int, float, string, vec3, a game object or a component pointer, or a Ref);
 /// numbers convert between int and float.
+///
+/// Engine and game headers keep `describe` out of line, so that their includers do not compile
+/// this header and the JSON library: the header forward-declares `template <class T> class
+/// TypeBuilder;` and declares `static void describe(rg::TypeBuilder<T>& t);`, and the .cpp
+/// includes this header, plus the `*_codec.hpp` header of any asset-handle field it describes
+/// (audio_asset_fields_codec.hpp, ui_assets_codec.hpp, ...; `field` refuses a type without its
+/// codec in sight).
 
 #include <cassert>
 #include <cstdint>
