@@ -201,14 +201,14 @@ public:
                                    {"type": "Gun_Controller", "AmmoQuantity": 30, "AmmoReserve": 90, "zoom": 40,
                                     "zoomSmooth": 10, "aimSpeed": 10, "bulletSpeed": 25,
                                     "WeaponPosition": [0.2, -0.2, 0.5], "WeaponAimPosition": [0, -0.1, 0.4],
-                                    "animatedCameraPosition": [0, 1.6, 0], "animatedCameraAimPosition": [0, 1.6, 0.05],
-                                    "gunIcon": "ui/guns/rifle")" +
+                                    "animatedCameraPosition": [0, 1.6, 0], "animatedCameraAimPosition": [0, 1.6, 0.05])" +
               weaponFields + R"(}]}]})");
         rg::GameObject& weapon = object("Rig/Weapon");
         gun = weapon.get<Gun_Controller>();
         animator = weapon.get<rg::Animator>();
         animator->set_controller(weapon_controller(kind_));
         gun->animator = animator;
+        gun->gunIcon = rg::SpriteRef::named("ui/guns/rifle");
         gun->FireSound = object("Rig/Weapon/FireSound").get<rg::AudioSource>();
         gun->DryFireSound = object("Rig/Weapon/DryFireSound").get<rg::AudioSource>();
         gun->ReloadPart1Sound = object("Rig/Weapon/ReloadSound").get<rg::AudioSource>();

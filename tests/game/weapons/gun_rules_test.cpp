@@ -3,6 +3,7 @@
 // the rows the flags write and the clips' callbacks have their own tests.
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct RuleCase {
     bool alternate = false;
     bool shotgun = false;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 GunStateFlags flags_of(const std::vector<std::string>& names) {
     GunStateFlags f;
