@@ -150,10 +150,13 @@ inline rg::ControllerHandle weapon_controller(const WeaponKind& kind) {
     base.add_transition("Reload", "ReloadLoop").when(p("ReloadLoop"), ConditionTest::is_true);
     base.add_transition("EmptyReload", "ReloadLoop").when(p("ReloadLoop"), ConditionTest::is_true);
     base.add_transition("ReloadLoop", "EndReload").when(p("EndReload"), ConditionTest::is_true);
-    for (const char* from : {"Fire", "Reload", "EmptyReload", "EndReload", "ZoomIdle", "DryFire", "GrenadeThrow",
-                             "AlternateTo", "AlternateFrom"})
+    // The throw plays to its end: its parameter is up for one frame only, and the rest row
+    // keeps writing "Idle" while the throw plays.
+    base.add_transition("GrenadeThrow", "Idle", 0.0f, 1.0f);
+    for (const char* from : {"Fire", "Reload", "EmptyReload", "EndReload", "ZoomIdle", "DryFire", "AlternateTo",
+                             "AlternateFrom"})
         base.add_transition(from, "Idle").when(p("Idle"), ConditionTest::is_true);
-    for (const char* from : {"Reload", "EmptyReload", "EndReload", "DryFire", "GrenadeThrow"})
+    for (const char* from : {"Reload", "EmptyReload", "EndReload", "DryFire"})
         base.add_transition(from, "ZoomIdle").when(p("ZoomIdle"), ConditionTest::is_true);
     base.add_transition("EmptyReload", "Fire").when(p("Fire"), ConditionTest::is_true);
 
