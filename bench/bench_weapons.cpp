@@ -49,10 +49,10 @@ std::filesystem::path content_root() { return RG_BENCH_CONTENT_DIR; }
 rg::ControllerHandle weapon_controller() {
     using rg::ConditionTest;
     auto c = std::make_shared<rg::AnimatorController>();
-    for (const char* name :
-         {"Idle", "Move", "Reload", "Fire", "EmptyReload", "FastMove", "ZoomIdle", "ZoomMove", "ZoomFire", "MeleeAttack",
-          "Crouch", "ZoomCrouch", "Jump", "Select", "PutAway", "DryFire", "AltToAndFrom", "AltFire", "AltZoomFire",
-          "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom", "GrenadeThrow"})
+    for (const char* name : {"Idle",        "Move",       "Reload",    "Fire",        "EmptyReload",   "FastMove",
+                             "ZoomIdle",    "ZoomMove",   "ZoomFire",  "MeleeAttack", "Crouch",        "ZoomCrouch",
+                             "Jump",        "Select",     "PutAway",   "DryFire",     "AltToAndFrom",  "AltFire",
+                             "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom", "GrenadeThrow"})
         c->add_parameter(name, rg::ParameterType::boolean);
     auto clip = [](const char* name, float length, bool loop) {
         auto made = std::make_shared<rg::AnimationClip>();
@@ -175,7 +175,8 @@ void run(benchmark::State& state, Setup&& setup) {
         weapon.frame();
         ++frames;
     }
-    const auto [weapon_ns, empty_ns] = median_frame_ns_in_turns(std::max<std::int64_t>(frames, 300), weapon_frame, empty_frame);
+    const auto [weapon_ns, empty_ns] =
+        median_frame_ns_in_turns(std::max<std::int64_t>(frames, 300), weapon_frame, empty_frame);
     state.counters["ns_per_frame"] = weapon_ns;
     state.counters["empty_ns_per_frame"] = empty_ns;
     state.counters["ratio_vs_empty_frame"] = weapon_ns / empty_ns;

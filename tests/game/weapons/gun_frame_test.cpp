@@ -54,7 +54,8 @@ TEST_F(GunFrame, AMissingStrengthMeterIsNamedInOneWarningAndTheWeaponStillWorks)
     object("Strength").set_tag("Untagged");
     frame();
     EXPECT_TRUE(engine.log().contains(
-        "Gun_Controller on 'Weapon': no image tagged \"Grenade Strength\"; the throw-strength meter stays unshown")) << log_text();
+        "Gun_Controller on 'Weapon': no image tagged \"Grenade Strength\"; the throw-strength meter stays unshown"))
+        << log_text();
     EXPECT_EQ(gun->clip, 30);
     fire3(true);
     frame();

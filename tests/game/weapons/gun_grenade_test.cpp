@@ -114,7 +114,7 @@ TEST_F(GrenadeThrow, GameTimeDoesNotOpenTheGate) {
     frame();
     animator->set_enabled(false);
     throw_after(0.0);  // within 100 ms of the weapon's creation on the wall clock
-    step(2.0);  // two seconds of game time, none of wall-clock time
+    step(2.0);         // two seconds of game time, none of wall-clock time
     EXPECT_TRUE(gun->flags.GrenadeThrow);
     EXPECT_FALSE(param("GrenadeThrow"));
 }

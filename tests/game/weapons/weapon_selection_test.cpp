@@ -28,8 +28,8 @@
 namespace game::test {
 namespace {
 
-const char* const kGuns[] = {"Pistol",      "SubMachineGun",   "AssultRifle", "GPMAchineGun",         "BullpupRifle",
-                             "ShotGun",     "LightMachineGun", "SniperRifle", "BoltActionSniperRifle"};
+const char* const kGuns[] = {"Pistol",  "SubMachineGun",   "AssultRifle", "GPMAchineGun",         "BullpupRifle",
+                             "ShotGun", "LightMachineGun", "SniperRifle", "BoltActionSniperRifle"};
 
 /// Even weapons fire the bullet template, odd ones (for telling pools apart) the glass impact.
 const char* bullet_of(int i) { return i % 2 == 0 ? "Prefabs/Bullet" : "Effects/GlassImpact"; }
@@ -82,9 +82,7 @@ public:
         ASSERT_EQ(scenes().active_name(), "Mission 1") << log_text();
         for (int i = 0; i < count; ++i) gun(i).gunIcon = rg::SpriteRef::named(std::string("ui/guns/") + kGuns[i]);
     }
-    WeaponSelection& carousel() {
-        return *find_including_inactive("Player/Weapons")->get<WeaponSelection>();
-    }
+    WeaponSelection& carousel() { return *find_including_inactive("Player/Weapons")->get<WeaponSelection>(); }
     Gun_Controller& gun(int i) {
         return *find_including_inactive(std::string("Player/Weapons/") + kGuns[i])->get<Gun_Controller>();
     }
@@ -289,8 +287,9 @@ TEST_F(Carousel, SwitchingWithNoWeaponAvailableWarnsAndChangesNothing) {
     carousel().lockedIndex = 3;
     carousel().NextGun();
     EXPECT_EQ(carousel().selectedWeapon, 1);
-    EXPECT_EQ(engine.log().count("WeaponSelection on 'Weapons': no weapon is available to switch to (3 weapons, 3 locked)"),
-              1u);
+    EXPECT_EQ(
+        engine.log().count("WeaponSelection on 'Weapons': no weapon is available to switch to (3 weapons, 3 locked)"),
+        1u);
 }
 
 TEST_F(Carousel, TheLevelManagersAwardSelectsTheBestUnlockedWeapon) {
