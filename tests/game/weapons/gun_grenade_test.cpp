@@ -98,11 +98,11 @@ TEST_F(GrenadeThrow, ASecondThrowInside100msWaitsForTheWallClock) {
     throw_after(0.0);
     EXPECT_TRUE(gun->flags.GrenadeThrow) << "waiting";
     EXPECT_FALSE(param("GrenadeThrow"));
-    wall += 0.06;  // exactly 100 ms: not yet
+    wall = first + 0.0999;  // just short of 100 ms: not yet
     frame();
     EXPECT_TRUE(gun->flags.GrenadeThrow);
     EXPECT_DOUBLE_EQ(gun->lastThrow, first);
-    wall += 0.001;
+    wall = first + 0.1001;
     frame();
     EXPECT_FALSE(gun->flags.GrenadeThrow);
     EXPECT_TRUE(param("GrenadeThrow"));
