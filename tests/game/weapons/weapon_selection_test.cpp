@@ -111,6 +111,15 @@ TEST_F(Carousel, TheLevelStartMakesEveryWeaponAvailableAndShowsTheEditorsSelecti
     EXPECT_EQ(manager().carousel(), static_cast<WeaponCarousel*>(&carousel())) << "the level manager found it";
     EXPECT_EQ(ContractRef<WeaponCarousel>::in_children(*find_including_inactive("Player")).get(),
               static_cast<WeaponCarousel*>(&carousel()));
+    // The wave director's look-up at a new wave, which forwards the reload request.
+    WeaponCarousel* found = find_including_inactive("Player")->get_in_children<WeaponCarousel>(true);
+    EXPECT_EQ(found, static_cast<WeaponCarousel*>(&carousel()));
+    carousel().SelectGun(2);
+    frame();
+    gun(2).clip = 4;
+    found->ReloadGun();
+    EXPECT_EQ(carousel().gun.get(), &gun(8)) << "the last child's controller, after a selection's pass";
+    EXPECT_EQ(gun(2).clip, 4) << "a new wave's reload request changes nothing";
 }
 
 enum class Op { Next, Previous, Best, Select, UnlockNext, UnlockUntil, UnlockTo };
