@@ -254,6 +254,19 @@ TEST_F(GunFrame, ALevelReloadHidesTheCrosshair) {
     EXPECT_FALSE(find_including_inactive("Crosshair")->active_self());
 }
 
+TEST_F(GunFrame, AnyTouchEndingCountsAsThePointerGoingUp) {
+    make_rig();
+    frame();
+    pending.push_back(rg::TouchEvent{3, rg::TouchPhase::began, {900, 200}});
+    frame();
+    gun->flags = {};
+    frame();
+    EXPECT_FALSE(gun->flags.Idle) << "a finger still down";
+    pending.push_back(rg::TouchEvent{3, rg::TouchPhase::ended, {900, 200}});
+    frame();
+    EXPECT_TRUE(gun->flags.Idle);
+}
+
 // --- HUD and carousel calls ---
 
 TEST_F(GunFrame, TheClipCountIsShownUnlessUnarmed) {
