@@ -1,6 +1,8 @@
 #pragma once
 // By-name messages and routines that enemies' behaviours handle, with who sends each.
 
+#include <glm/vec3.hpp>
+
 #include "engine/object/message_name.hpp"
 
 namespace game {
@@ -11,6 +13,9 @@ namespace msg {
 inline constexpr rg::MessageName<rg::GameObject*> NotifyMeOnDisable{"NotifyMeOnDisable"};
 /// Delayed call of ZombieBase on itself: restart the level unless the zombie has died meanwhile.
 inline constexpr rg::MessageName<> ReloadLevelIfAlive{"ReloadLevelIfAlive"};
+/// Sent by a firing weapon (weapons) to the projectile it launches: where it left the weapon
+/// (world, metres). Handled by WeaponDamage; a projectile without one ignores it.
+inline constexpr rg::MessageName<glm::vec3> SetExitPoint{"SetExitPoint"};
 }  // namespace msg
 
 namespace routine {
