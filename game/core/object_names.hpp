@@ -23,6 +23,8 @@ inline constexpr std::string_view GUI = "#GUI";
 inline constexpr std::string_view PooledObjects = "#Pooled Objects";
 /// The label naming a newly awarded weapon, under the award panel or anywhere in the scene.
 inline constexpr std::string_view GunNameText = "GunNameText";
+/// The player's rig: a self-removing bullet passes by it rather than ending on it.
+inline constexpr std::string_view Player = "Player";
 /// The older zombie's spine collider, three levels below the object with the agent.
 inline constexpr std::string_view Bip001Spine = "Bip001 Spine";
 

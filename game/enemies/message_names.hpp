@@ -16,6 +16,12 @@ inline constexpr rg::MessageName<> ReloadLevelIfAlive{"ReloadLevelIfAlive"};
 /// Sent by a firing weapon (weapons) to the projectile it launches: where it left the weapon
 /// (world, metres). Handled by WeaponDamage; a projectile without one ignores it.
 inline constexpr rg::MessageName<glm::vec3> SetExitPoint{"SetExitPoint"};
+/// Sent by Grenade2 (weapons) upwards from every collider on the "Enemy" layer in its reach:
+/// an explosion death (Enemy::Kill).
+inline constexpr rg::MessageName<> Kill{"Kill"};
+/// Sent by Grenade (weapons) to the object of every rigid body with a collider in its kill
+/// reach: the grenade death (Enemy::KillGrenade).
+inline constexpr rg::MessageName<> KillGrenade{"KillGrenade"};
 }  // namespace msg
 
 namespace routine {

@@ -333,8 +333,8 @@ void ZombieBase::describe(rg::TypeBuilder<ZombieBase>& t) {
     t.field("attackWaypoint", &ZombieBase::attackWaypoint);
 
     t.method(msg::NotifyMeOnDisable, &ZombieBase::NotifyMeOnDisable);
-    t.method("Kill", &ZombieBase::Kill);
-    t.method("KillGrenade", &ZombieBase::KillGrenade);
+    t.method(msg::Kill, &ZombieBase::Kill);
+    t.method(msg::KillGrenade, &ZombieBase::KillGrenade);
     t.method("TriggerAttack", &ZombieBase::TriggerAttack);
     t.method(msg::ReloadLevelIfAlive, &ZombieBase::ReloadLevelIfAlive);
     t.method("SelectWaypoint", &ZombieBase::SelectWaypoint);

@@ -3,12 +3,37 @@
 #include "engine/reflect/type_registry.hpp"
 #include "game/weapons/grenade_slot.hpp"
 #include "game/weapons/gun_controller.hpp"
+#include "game/weapons/bullet2.hpp"
+#include "game/weapons/bullet_hit.hpp"
+#include "game/weapons/grenade.hpp"
+#include "game/weapons/grenade2.hpp"
+#include "game/weapons/hit_effect.hpp"
+#include "game/weapons/muzzzle_flash.hpp"
+#include "game/weapons/projectile.hpp"
+#include "game/weapons/projectile_destoy.hpp"
+#include "game/weapons/shell_eject.hpp"
+#include "game/weapons/simple_bullet.hpp"
+#include "game/weapons/throw_grenade.hpp"
 
 namespace game {
 
 void register_weapons_types(rg::TypeRegistry& types) {
     types.add<GrenadeSlot>("GrenadeSlot");
     types.add<Gun_Controller>("Gun_Controller");
+    // Projectiles, impacts and muzzle effects.
+    types.add<Projectile>("Projectile");
+    types.add<ProjectileDestoy>("ProjectileDestoy");
+    types.add<Bullet2>("Bullet2");
+    types.add<SimpleBullet>("SimpleBullet");
+    types.add<BulletHit>("BulletHit");
+    types.add<HitEffect>("HitEffect");
+    types.add<MuzzzleFlash1>("MuzzzleFlash1");
+    types.add<MuzzzleFlash2>("MuzzzleFlash2");
+    types.add<ShellEject>("ShellEject");
+    // Grenades and the animated weapons' grenade thrower.
+    types.add<Grenade>("Grenade");
+    types.add<Grenade2>("Grenade2");
+    types.add<ThrowGrenade>("ThrowGrenade");
 }
 
 }  // namespace game
