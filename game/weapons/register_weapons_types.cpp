@@ -14,6 +14,8 @@
 #include "game/weapons/shell_eject.hpp"
 #include "game/weapons/simple_bullet.hpp"
 #include "game/weapons/throw_grenade.hpp"
+#include "game/weapons/gun_unlocked.hpp"
+#include "game/weapons/weapon_selection.hpp"
 
 namespace game {
 
@@ -34,6 +36,8 @@ void register_weapons_types(rg::TypeRegistry& types) {
     types.add<Grenade>("Grenade");
     types.add<Grenade2>("Grenade2");
     types.add<ThrowGrenade>("ThrowGrenade");
+    types.add<GunUnlocked>("GunUnlocked");
+    types.add<WeaponSelection>("WeaponSelection");
 }
 
 }  // namespace game

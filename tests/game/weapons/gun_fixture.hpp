@@ -199,7 +199,7 @@ public:
                       {"name": "FireSound", "components": [{"type": "AudioSource", "clip": "sounds/gunshot", "play_on_awake": false}]},
                       {"name": "DryFireSound", "components": [{"type": "AudioSource", "clip": "sounds/empty_click", "play_on_awake": false}]},
                       {"name": "ReloadSound", "components": [{"type": "AudioSource", "clip": "sounds/reload", "play_on_awake": false}]},
-                      {"name": "Muzzle"}, {"name": "Shell"}, {"name": "Projectile"}, {"name": "Thrower"}],
+                      {"name": "Muzzle", "active": false}, {"name": "Shell"}, {"name": "Projectile"}, {"name": "Thrower"}],
                     "components": [{"type": "Animator"},
                                    {"type": "Gun_Controller", "AmmoQuantity": 30, "AmmoReserve": 90, "zoom": 40,
                                     "zoomSmooth": 10, "aimSpeed": 10, "bulletSpeed": 25,
@@ -215,7 +215,7 @@ public:
         gun->FireSound = object("Rig/Weapon/FireSound").get<rg::AudioSource>();
         gun->DryFireSound = object("Rig/Weapon/DryFireSound").get<rg::AudioSource>();
         gun->ReloadPart1Sound = object("Rig/Weapon/ReloadSound").get<rg::AudioSource>();
-        gun->muzzleEffects = &object("Rig/Weapon/Muzzle");
+        gun->muzzleEffects = find_including_inactive("Rig/Weapon/Muzzle");
         gun->ShellEjecting = &object("Rig/Weapon/Shell");
         gun->Projectile = &object("Rig/Weapon/Projectile");
         gun->Grenade = &object("Rig/Weapon/Thrower");
