@@ -13,7 +13,8 @@ void HitEffect::start() {
     if (m_HitSounds.empty()) return;
     rg::AudioSource* source = game_object().get<rg::AudioSource>();
     if (!source) {
-        engine().log().warning("HitEffect on '" + game_object().name() + "' has no AudioSource; its hit sound is not played");
+        engine().log().warning("HitEffect on '" + game_object().name() +
+                               "' has no AudioSource; its hit sound is not played");
         return;
     }
     const int pick = engine().random().range(0, static_cast<int>(m_HitSounds.size()));

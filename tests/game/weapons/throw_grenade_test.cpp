@@ -107,9 +107,9 @@ struct MomentCase {
     int grenades;
 };
 
-class ShownForAMoment : public GrenadeThrower, public ::testing::WithParamInterface<MomentCase> {};
+class ThrowerShownForAMoment : public GrenadeThrower, public ::testing::WithParamInterface<MomentCase> {};
 
-TEST_P(ShownForAMoment, ThrowsOneGrenadeForEachFrameTheObjectIsShown) {
+TEST_P(ThrowerShownForAMoment, ThrowsOneGrenadeForEachFrameTheObjectIsShown) {
     build_weapon();
     const double dt = GetParam().frameSeconds;
     engine.run_frames(3, dt);
@@ -120,7 +120,7 @@ TEST_P(ShownForAMoment, ThrowsOneGrenadeForEachFrameTheObjectIsShown) {
     EXPECT_EQ(thrown(), GetParam().grenades);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThrowGrenade, ShownForAMoment,
+INSTANTIATE_TEST_SUITE_P(ThrowGrenade, ThrowerShownForAMoment,
                          ::testing::Values(MomentCase{0.02, 1}, MomentCase{0.01, 1}, MomentCase{0.006, 2},
                                            MomentCase{0.005, 2}),
                          [](const ::testing::TestParamInfo<MomentCase>& info) {
