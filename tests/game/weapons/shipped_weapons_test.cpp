@@ -18,7 +18,17 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/view/camera.hpp"
+#include "engine/content/content_library.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/view/crosshair_visibility.hpp"
+#include "game/view/mouse_look_parent.hpp"
+#include "game/weapons/grenade.hpp"
+#include "game/weapons/grenade2.hpp"
+#include "game/weapons/grenade_slot.hpp"
+#include "engine/object/world.hpp"
 #include "game/weapons/gun_controller.hpp"
+#include "game/weapons/throw_grenade.hpp"
 #include "support/game_fixture.hpp"
 
 namespace game::test {
@@ -34,6 +44,8 @@ const std::vector<std::string> kWeapons = {"Pistol",       "SubMachineGun", "Ass
 class ShippedWeapon : public GameFixture {
 public:
     ShippedWeapon() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // The wall clock (the throw gate reads it) keeps pace with the game's time.
+        engine.time().set_wall_clock([this] { return 1000.0 + now(); });
         engine.set_input_feed([this](rg::Input& in) {
             for (const rg::InputEvent& e : pending) in.apply(e);
             pending.clear();
@@ -207,6 +219,76 @@ TEST_F(ShippedWeapon, TheSnipersAimThroughTheScopeAndHideItAgain) {
         mouse(rg::MouseButton::right, false);
         EXPECT_GT(run_until([&] { return !scope->active_self(); }, 0.5), 0.0);
     }
+}
+
+TEST_F(ShippedWeapon, TheHelicopterRigLooksWithItsOwnBehaviourAndThrowsMiniGrenades) {
+    const struct {
+        const char* rig;
+        bool helicopter;
+        const char* grenade;
+    } cases[] = {{"Prefabs/PlayerRig", false, "FragGrenade"}, {"Prefabs/PlayerRigHelicopter", true, "MiniGrenade"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rig);
+        rg::TemplateLookup found = scenes().content().get_template(c.rig);
+        ASSERT_TRUE(found.ok()) << found.error;
+        rg::GameObject& rig = *found.root;
+        EXPECT_EQ(rig.get<MouseLookParentHelicopter>() != nullptr, c.helicopter);
+        EXPECT_EQ(rig.get<MouseLookParent>() != nullptr, !c.helicopter);
+        rg::Transform* thrower = rig.transform().find("Camera Holder/Main Camera/Grenade Thrower");
+        ASSERT_NE(thrower, nullptr);
+        ThrowGrenade* throws = thrower->game_object().get<ThrowGrenade>();
+        ASSERT_TRUE(throws && throws->grenade);
+        EXPECT_EQ(throws->grenade->name(), c.grenade);
+        ASSERT_NE(throws->grenade->get<rg::RigidBody>(), nullptr);
+        rg::Transform* carousel = rig.transform().find("Camera Holder/Main Camera/Weapon Holder/WeaponSelection");
+        ASSERT_NE(carousel, nullptr);
+        EXPECT_EQ(carousel->child_count(), kWeapons.size());
+    }
+    rg::TemplateLookup frag = scenes().content().get_template("Weapons/Grenades/FragGrenade");
+    ASSERT_TRUE(frag.ok());
+    EXPECT_EQ(frag.root->get<Grenade>()->delay, 3.0f);
+    rg::TemplateLookup mini = scenes().content().get_template("Weapons/Grenades/MiniGrenade");
+    ASSERT_TRUE(mini.ok());
+    EXPECT_EQ(mini.root->get<Grenade2>()->explosionRadius, 3.0f);
+    EXPECT_GT(mini.root->get<Grenade2>()->fuseTime, 0.0f);
+}
+
+TEST_F(ShippedWeapon, TheUnlockBannerShowsHidesTheCrosshairAndGoesByItself) {
+    hold(0);
+    rg::GameObject* banner = find_including_inactive("HUD/Gun Unlocked");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_FALSE(banner->active_self());
+    component<GameManager>("#GameManager").AwardNextGun();
+    frame();
+    EXPECT_TRUE(banner->active_self());
+    EXPECT_TRUE(engine.shared<CrosshairVisibility>().hideMe);
+    run(2.9);
+    EXPECT_TRUE(banner->active_self());
+    run(0.3);
+    EXPECT_FALSE(banner->active_self()) << "its clip calls End at 3 s";
+    EXPECT_FALSE(engine.shared<CrosshairVisibility>().hideMe);
+    // A second award shows it again.
+    component<GameManager>("#GameManager").AwardNextGun();
+    frame();
+    EXPECT_TRUE(banner->active_self());
+    run(3.3);
+    EXPECT_FALSE(banner->active_self());
+}
+
+TEST_F(ShippedWeapon, AGrenadeLeavesTheHandAndGoesOffThreeSecondsLater) {
+    hold(2);
+    GrenadeSlot& slot = component<GrenadeSlot>("Player/GrenadeSlot");
+    const int carried = slot.grenadeQuantity;
+    key(rg::Key::g, true);
+    run(0.5);
+    key(rg::Key::g, false);
+    EXPECT_GT(run_until([&] { return engine.world().find("FragGrenade(Clone)") || engine.world().find("FragGrenade"); }, 1.0),
+              0.0)
+        << log_text();
+    EXPECT_EQ(slot.grenadeQuantity, carried - 1);
+    EXPECT_GT(run_until([&] { return engine.world().find("GrenadeBlast(Clone)") || engine.world().find("GrenadeBlast"); }, 3.5),
+              2.0)
+        << "the fuse burns 3 s from the throw";
 }
 
 }  // namespace
