@@ -291,5 +291,33 @@ TEST_F(ShippedWeapon, AGrenadeLeavesTheHandAndGoesOffThreeSecondsLater) {
         << "the fuse burns 3 s from the throw";
 }
 
+TEST_F(ShippedWeapon, XSwitchesTheRifleToSingleShotsAndCantsTheShotgun) {
+    hold(2);
+    key(rg::Key::x, true);
+    frame();
+    key(rg::Key::x, false);
+    run(0.5);
+    ASSERT_TRUE(controller->flags.SwitchToAlt1);
+    const int full = controller->clip;
+    mouse(rg::MouseButton::left, true);
+    run(1.0);
+    mouse(rg::MouseButton::left, false);
+    run(0.3);
+    EXPECT_EQ(controller->clip, full - 1) << "one shot a press in the second mode";
+
+    hold(5);
+    rg::Animator& animator = *weapon->get<rg::Animator>();
+    EXPECT_EQ(animator.layer_weight(1), 0.0f);
+    key(rg::Key::x, true);
+    frame();
+    key(rg::Key::x, false);
+    EXPECT_GT(run_until([&] { return animator.layer_weight(1) == 1.0f; }, 1.0), 0.0) << "AlternateTo's clip sets the weight";
+    run(0.3);
+    key(rg::Key::x, true);
+    frame();
+    key(rg::Key::x, false);
+    EXPECT_GT(run_until([&] { return animator.layer_weight(1) == 0.0f; }, 1.0), 0.0) << "and AlternateFrom's clears it";
+}
+
 }  // namespace
 }  // namespace game::test
