@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -27,6 +28,14 @@
 namespace game {
 
 namespace {
+/// The touch-control layer's virtual buttons the weapon reads (the desktop keys map onto them).
+namespace buttons {
+constexpr std::string_view Fire1 = "Fire1";  // fire
+constexpr std::string_view Fire2 = "Fire2";  // aim
+constexpr std::string_view Fire3 = "Fire3";  // grenade
+constexpr std::string_view Reload = "Reload";
+}  // namespace buttons
+
 /// Moves `from` toward `to` by the fraction `t`, at most all the way.
 float glide(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 glm::vec3 glide(const glm::vec3& from, const glm::vec3& to, float t) {
@@ -83,13 +92,13 @@ Gun_Controller::Buttons Gun_Controller::read_buttons() {
     if (!controls_) controls_ = rg::TouchControls::find(engine().world());
     Buttons in;
     if (const rg::TouchControls* c = controls_.get()) {
-        in.fire1 = c->button("Fire1");
-        in.fire1Down = c->button_down("Fire1");
-        in.fire2 = c->button("Fire2");
-        in.fire2Down = c->button_down("Fire2");
-        in.fire3Down = c->button_down("Fire3");
-        in.fire3Up = c->button_up("Fire3");
-        in.reloadDown = c->button_down("Reload");
+        in.fire1 = c->button(buttons::Fire1);
+        in.fire1Down = c->button_down(buttons::Fire1);
+        in.fire2 = c->button(buttons::Fire2);
+        in.fire2Down = c->button_down(buttons::Fire2);
+        in.fire3Down = c->button_down(buttons::Fire3);
+        in.fire3Up = c->button_up(buttons::Fire3);
+        in.reloadDown = c->button_down(buttons::Reload);
     }
     const rg::Input& input = engine().input();
     in.xDown = input.key_down(rg::Key::x);
@@ -317,8 +326,10 @@ void Gun_Controller::play_source(const rg::Ref<rg::AudioSource>& source) {
 
 void Gun_Controller::rest() {
     const rg::TouchControls* c = controls_.get();
-    if (c && c->button("Fire2")) flags.ZoomIdle = true;
-    else flags.Idle = true;
+    if (c && c->button(buttons::Fire2))
+        flags.ZoomIdle = true;
+    else
+        flags.Idle = true;
 }
 
 void Gun_Controller::start_fire_sound_stop() {

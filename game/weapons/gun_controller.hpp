@@ -71,9 +71,9 @@ public:
     float bulletSpeed = 0.0f;              ///< force given to each bullet, newtons per unit of direction
     rg::Ref<rg::Animator> animator;        ///< the weapon model's
     rg::Ref<rg::GameObject> muzzleEffects;
-    int AmmoQuantity = 0;  ///< clip capacity
-    int AmmoReserve = 0;   ///< only tested for 0 or above; never decreased
-    int zoom = 0;          ///< field of view while aiming, degrees
+    int AmmoQuantity = 0;     ///< clip capacity
+    int AmmoReserve = 0;      ///< only tested for 0 or above; never decreased
+    int zoom = 0;             ///< field of view while aiming, degrees
     float zoomSmooth = 0.0f;  ///< field-of-view glide, fraction per second
     float aimSpeed = 0.0f;    ///< weapon position glide, fraction per second
     glm::vec3 WeaponPosition{0.0f};
@@ -120,18 +120,18 @@ public:
     rg::Ref<rg::AudioSource> Throw;
 
     // --- run time ---
-    int clip = 0;  ///< rounds in the clip; AmmoQuantity on the first frame
-    rg::Ref<rg::GameObject> Weapon;        ///< own object
-    rg::Ref<rg::Camera> animatedCamera;    ///< the main camera, from the first frame
-    int normalFOV = 0;                     ///< its field of view then, truncated
+    int clip = 0;                        ///< rounds in the clip; AmmoQuantity on the first frame
+    rg::Ref<rg::GameObject> Weapon;      ///< own object
+    rg::Ref<rg::Camera> animatedCamera;  ///< the main camera, from the first frame
+    int normalFOV = 0;                   ///< its field of view then, truncated
     rg::Ref<game::GrenadeSlot> grendateSlot;
     rg::Ref<rg::Text> grenadeAmmoText;
     rg::Ref<rg::Image> grenadeStrength;  ///< throw-strength meter, fill 0 to 1
     bool prepStrength = false;           ///< the meter is charging
     rg::Ref<rg::Text> weaponAmmoText;
     rg::Ref<rg::Image> weaponIconHolder;
-    double lastThrow = 0.0;       ///< wall-clock seconds when the last throw animation began
-    float lastFireTime = -1.0f;   ///< game time of the last shot; -1 before the first
+    double lastThrow = 0.0;      ///< wall-clock seconds when the last throw animation began
+    float lastFireTime = -1.0f;  ///< game time of the last shot; -1 before the first
     /// The state flags, in declared order (`isZoomed` among them).
     GunStateFlags flags;
 

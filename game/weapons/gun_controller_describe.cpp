@@ -22,7 +22,7 @@ void Gun_Controller::describe(rg::TypeBuilder<Gun_Controller>& t) {
     t.field("muzzleEffects", &G::muzzleEffects);
     t.field("AmmoQuantity", &G::AmmoQuantity).min(0).doc("clip capacity");
     t.field("AmmoReserve", &G::AmmoReserve).min(0).doc("only 0 or above 0 matters; never spent");
-    t.field("zoom", &G::zoom).units("degrees").range(1, 179);
+    t.field("zoom", &G::zoom).units("degrees").range(0, 179);
     t.field("zoomSmooth", &G::zoomSmooth).units("fraction per second").min(0);
     t.field("aimSpeed", &G::aimSpeed).units("fraction per second").min(0);
     t.field("WeaponPosition", &G::WeaponPosition).units("metres");
@@ -78,9 +78,8 @@ void Gun_Controller::describe(rg::TypeBuilder<Gun_Controller>& t) {
     t.field("weaponAmmoText", &G::weaponAmmoText);
     t.field("weaponIconHolder", &G::weaponIconHolder);
     t.field("lastFireTime", &G::lastFireTime).units("seconds");
-    GunStateFlags::for_each([&t](std::string_view name, bool GunStateFlags::*flag) {
-        t.field(std::string(name), &G::flags, flag);
-    });
+    GunStateFlags::for_each(
+        [&t](std::string_view name, bool GunStateFlags::*flag) { t.field(std::string(name), &G::flags, flag); });
 
     t.method("ReloadGun", &G::ReloadGun);
     t.method("Deactivation", &G::Deactivation);

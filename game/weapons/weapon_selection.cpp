@@ -40,8 +40,9 @@ void WeaponSelection::start() {
 void WeaponSelection::Cycle(int step) {
     const int available = gunCount - lockedIndex;
     if (available < 1) {
-        engine().log().warning("WeaponSelection on '" + game_object().name() + "': no weapon is available to switch to (" +
-                               std::to_string(gunCount) + " weapons, " + std::to_string(lockedIndex) + " locked)");
+        engine().log().warning("WeaponSelection on '" + game_object().name() +
+                               "': no weapon is available to switch to (" + std::to_string(gunCount) + " weapons, " +
+                               std::to_string(lockedIndex) + " locked)");
         return;
     }
     selectedWeapon = mod(selectedWeapon + step, available);
@@ -109,7 +110,9 @@ void WeaponSelection::SelectWeapon() {
 
 void WeaponSelection::describe(rg::TypeBuilder<WeaponSelection>& t) {
     t.field("selectedWeapon", &WeaponSelection::selectedWeapon).doc("-1 shows none; the first run's selection");
-    t.field("lockedIndex", &WeaponSelection::lockedIndex).min(0).doc("weapons withheld at the end; 0 from the level start");
+    t.field("lockedIndex", &WeaponSelection::lockedIndex)
+        .min(0)
+        .doc("weapons withheld at the end; 0 from the level start");
     t.field("gunCount", &WeaponSelection::gunCount);
     t.field("gunSprite", &WeaponSelection::gunSprite);
     t.field("gunName", &WeaponSelection::gunName);

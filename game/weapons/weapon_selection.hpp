@@ -40,8 +40,8 @@ public:
     int lockedIndex = 8;
     /// Children counted at the level start.
     int gunCount = 0;
-    rg::SpriteRef gunSprite;  ///< icon of the shown weapon
-    std::string gunName;      ///< the unlock banner's name
+    rg::SpriteRef gunSprite;              ///< icon of the shown weapon
+    std::string gunName;                  ///< the unlock banner's name
     rg::Ref<rg::Text> weaponAmmoText;     ///< label of the object tagged "Weapon Ammo"
     rg::Ref<rg::Image> weaponIconHolder;  ///< image of the object tagged "weaponicon"
     rg::Ref<Gun_Controller> gun;          ///< a weapon of the carousel; only forwards ReloadGun

@@ -148,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ShownForAMoment,
                          ::testing::Values(ShownCase{"AddSingleFireEffects", "Rig/Weapon/Shell", 0.05},
                                            ShownCase{"AddProjectile", "Rig/Weapon/Projectile", 0.01},
                                            ShownCase{"ThrowGrenade", "Rig/Weapon/Thrower", 0.01}),
-                         [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.callback); });
+                         [](const ::testing::TestParamInfo<ShownCase>& info) {
+                             return std::string(info.param.callback);
+                         });
 
 TEST_F(GunRig, TheGrenadeCallbackTakesOneFromTheCounter) {
     make_rig();
@@ -173,16 +175,26 @@ struct SoundCase {
 };
 
 const SoundCase soundCases[] = {
-    {"PlayReloadPart1Sound", &Gun_Controller::ReloadPart1Sound}, {"PlayReloadPart2Sound", &Gun_Controller::ReloadPart2Sound},
-    {"PlayReloadPart3Sound", &Gun_Controller::ReloadPart3Sound}, {"PlayReloadPart4Sound", &Gun_Controller::ReloadPart4Sound},
-    {"PlayReloadPart5Sound", &Gun_Controller::ReloadPart5Sound}, {"PlayReloadPart6Sound", &Gun_Controller::ReloadPart6Sound},
-    {"PlayReloadPart7Sound", &Gun_Controller::ReloadPart7Sound}, {"PlayReloadPart8Sound", &Gun_Controller::ReloadPart8Sound},
-    {"PlayCockSound", &Gun_Controller::CockSound},               {"PlayMeleeSound", &Gun_Controller::MeleeSound},
-    {"PlayPutawaySound", &Gun_Controller::PutawaySound},         {"PlayRetrieveSound", &Gun_Controller::RetrieveSound},
-    {"PlaySwitchSound", &Gun_Controller::SwitchSound},           {"PlayBoltPart1Sound", &Gun_Controller::BoltPart1Sound},
-    {"PlayBoltPart2Sound", &Gun_Controller::BoltPart2Sound},     {"PlayFlapPart1Sound", &Gun_Controller::FlapPart1Sound},
-    {"PlayFlapPart2Sound", &Gun_Controller::FlapPart2Sound},     {"PlaySlideSound", &Gun_Controller::SlideSound},
-    {"PlayRemovingSafetyPin", &Gun_Controller::RemovingSafetyPin}, {"PlayThrow", &Gun_Controller::Throw},
+    {"PlayReloadPart1Sound", &Gun_Controller::ReloadPart1Sound},
+    {"PlayReloadPart2Sound", &Gun_Controller::ReloadPart2Sound},
+    {"PlayReloadPart3Sound", &Gun_Controller::ReloadPart3Sound},
+    {"PlayReloadPart4Sound", &Gun_Controller::ReloadPart4Sound},
+    {"PlayReloadPart5Sound", &Gun_Controller::ReloadPart5Sound},
+    {"PlayReloadPart6Sound", &Gun_Controller::ReloadPart6Sound},
+    {"PlayReloadPart7Sound", &Gun_Controller::ReloadPart7Sound},
+    {"PlayReloadPart8Sound", &Gun_Controller::ReloadPart8Sound},
+    {"PlayCockSound", &Gun_Controller::CockSound},
+    {"PlayMeleeSound", &Gun_Controller::MeleeSound},
+    {"PlayPutawaySound", &Gun_Controller::PutawaySound},
+    {"PlayRetrieveSound", &Gun_Controller::RetrieveSound},
+    {"PlaySwitchSound", &Gun_Controller::SwitchSound},
+    {"PlayBoltPart1Sound", &Gun_Controller::BoltPart1Sound},
+    {"PlayBoltPart2Sound", &Gun_Controller::BoltPart2Sound},
+    {"PlayFlapPart1Sound", &Gun_Controller::FlapPart1Sound},
+    {"PlayFlapPart2Sound", &Gun_Controller::FlapPart2Sound},
+    {"PlaySlideSound", &Gun_Controller::SlideSound},
+    {"PlayRemovingSafetyPin", &Gun_Controller::RemovingSafetyPin},
+    {"PlayThrow", &Gun_Controller::Throw},
 };
 
 TEST_F(GunRig, EachSoundCallbackPlaysItsOwnSourceOnly) {
@@ -201,7 +213,8 @@ TEST_F(GunRig, EachSoundCallbackPlaysItsOwnSourceOnly) {
         EXPECT_EQ(rg::send_message(object("Rig/Weapon"), soundCases[i].callback), 1);
         frame();
         for (std::size_t j = 0; j < sources.size(); ++j)
-            EXPECT_EQ(sources[j]->is_playing(), j == i) << soundCases[i].callback << " source " << soundCases[j].callback;
+            EXPECT_EQ(sources[j]->is_playing(), j == i)
+                << soundCases[i].callback << " source " << soundCases[j].callback;
         sources[i]->stop();
         frame();
     }

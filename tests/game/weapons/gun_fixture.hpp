@@ -36,10 +36,10 @@ inline constexpr double kFrame = 0.02;
 /// Every bool parameter the weapon writes, in the order of its flags.
 inline const std::vector<std::string>& weapon_parameters() {
     static const std::vector<std::string> names = {
-        "Idle",       "Move",         "Reload",      "Fire",       "EmptyReload", "FastMove",   "ZoomIdle",
-        "ZoomMove",   "ZoomFire",     "MeleeAttack", "Crouch",     "ZoomCrouch",  "Jump",       "Select",
-        "PutAway",    "DryFire",      "AltToAndFrom", "AltFire",   "AltZoomFire", "ReloadLoop", "EndReload",
-        "AlternateTo", "AlternateFrom", "GrenadeThrow"};
+        "Idle",        "Move",       "Reload",    "Fire",        "EmptyReload",   "FastMove",
+        "ZoomIdle",    "ZoomMove",   "ZoomFire",  "MeleeAttack", "Crouch",        "ZoomCrouch",
+        "Jump",        "Select",     "PutAway",   "DryFire",     "AltToAndFrom",  "AltFire",
+        "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom", "GrenadeThrow"};
     return names;
 }
 
@@ -52,11 +52,11 @@ struct WeaponKind {
 
 /// Clip times (seconds) of the test controller.
 struct WeaponTimes {
-    static constexpr float shotAt = 0.01f;        // into each fire cycle
-    static constexpr float reloadLength = 1.0f;   // AddAmmo at 0.8, ReloadToIdle at 0.95
+    static constexpr float shotAt = 0.01f;            // into each fire cycle
+    static constexpr float reloadLength = 1.0f;       // AddAmmo at 0.8, ReloadToIdle at 0.95
     static constexpr float emptyReloadLength = 1.2f;  // AddAmmo at 1.0, ReloadToIdle at 1.15
-    static constexpr float throwLength = 0.8f;    // ThrowGrenade at 0.5, GrenadeThrowToIdle at 0.75
-    static constexpr float shellLoop = 0.5f;      // AddShotgunAmmo at 0.4 of each loop
+    static constexpr float throwLength = 0.8f;        // ThrowGrenade at 0.5, GrenadeThrowToIdle at 0.75
+    static constexpr float shellLoop = 0.5f;          // AddShotgunAmmo at 0.4 of each loop
 };
 
 inline rg::ControllerHandle weapon_controller(const WeaponKind& kind) {
@@ -153,8 +153,8 @@ inline rg::ControllerHandle weapon_controller(const WeaponKind& kind) {
     // The throw plays to its end: its parameter is up for one frame only, and the rest row
     // keeps writing "Idle" while the throw plays.
     base.add_transition("GrenadeThrow", "Idle", 0.0f, 1.0f);
-    for (const char* from : {"Fire", "Reload", "EmptyReload", "EndReload", "ZoomIdle", "DryFire", "AlternateTo",
-                             "AlternateFrom"})
+    for (const char* from :
+         {"Fire", "Reload", "EmptyReload", "EndReload", "ZoomIdle", "DryFire", "AlternateTo", "AlternateFrom"})
         base.add_transition(from, "Idle").when(p("Idle"), ConditionTest::is_true);
     for (const char* from : {"Reload", "EmptyReload", "EndReload", "DryFire"})
         base.add_transition(from, "ZoomIdle").when(p("ZoomIdle"), ConditionTest::is_true);

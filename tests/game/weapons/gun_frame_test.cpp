@@ -54,7 +54,8 @@ TEST_F(GunFrame, AMissingStrengthMeterIsNamedInOneWarningAndTheWeaponStillWorks)
     object("Strength").set_tag("Untagged");
     frame();
     EXPECT_TRUE(engine.log().contains(
-        "Gun_Controller on 'Weapon': no image tagged \"Grenade Strength\"; the throw-strength meter stays unshown")) << log_text();
+        "Gun_Controller on 'Weapon': no image tagged \"Grenade Strength\"; the throw-strength meter stays unshown"))
+        << log_text();
     EXPECT_EQ(gun->clip, 30);
     fire3(true);
     frame();
@@ -251,6 +252,19 @@ TEST_F(GunFrame, ALevelReloadHidesTheCrosshair) {
     engine.shared<GameManager>().reloading = true;
     frame();
     EXPECT_FALSE(find_including_inactive("Crosshair")->active_self());
+}
+
+TEST_F(GunFrame, AnyTouchEndingCountsAsThePointerGoingUp) {
+    make_rig();
+    frame();
+    pending.push_back(rg::TouchEvent{3, rg::TouchPhase::began, {900, 200}});
+    frame();
+    gun->flags = {};
+    frame();
+    EXPECT_FALSE(gun->flags.Idle) << "a finger still down";
+    pending.push_back(rg::TouchEvent{3, rg::TouchPhase::ended, {900, 200}});
+    frame();
+    EXPECT_TRUE(gun->flags.Idle);
 }
 
 // --- HUD and carousel calls ---

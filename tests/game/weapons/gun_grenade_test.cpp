@@ -98,11 +98,11 @@ TEST_F(GrenadeThrow, ASecondThrowInside100msWaitsForTheWallClock) {
     throw_after(0.0);
     EXPECT_TRUE(gun->flags.GrenadeThrow) << "waiting";
     EXPECT_FALSE(param("GrenadeThrow"));
-    wall += 0.06;  // exactly 100 ms: not yet
+    wall = first + 0.0999;  // just short of 100 ms: not yet
     frame();
     EXPECT_TRUE(gun->flags.GrenadeThrow);
     EXPECT_DOUBLE_EQ(gun->lastThrow, first);
-    wall += 0.001;
+    wall = first + 0.1001;
     frame();
     EXPECT_FALSE(gun->flags.GrenadeThrow);
     EXPECT_TRUE(param("GrenadeThrow"));
@@ -114,7 +114,7 @@ TEST_F(GrenadeThrow, GameTimeDoesNotOpenTheGate) {
     frame();
     animator->set_enabled(false);
     throw_after(0.0);  // within 100 ms of the weapon's creation on the wall clock
-    step(2.0);  // two seconds of game time, none of wall-clock time
+    step(2.0);         // two seconds of game time, none of wall-clock time
     EXPECT_TRUE(gun->flags.GrenadeThrow);
     EXPECT_FALSE(param("GrenadeThrow"));
 }

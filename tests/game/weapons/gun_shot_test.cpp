@@ -76,8 +76,10 @@ TEST_P(Spread, OnlyShotsLessThanATenthApartStray) {
     const glm::vec3 view = camera().forward();
     const glm::vec3 stray = velocity(bullets[1]) / 50.0f - view;
     for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(stray[axis]), 0.2f + 1e-4f) << c.name;
-    if (c.spread) EXPECT_GT(glm::length(stray), 1e-3f) << c.name;
-    else EXPECT_LT(glm::length(stray), 1e-4f) << c.name;
+    if (c.spread)
+        EXPECT_GT(glm::length(stray), 1e-3f) << c.name;
+    else
+        EXPECT_LT(glm::length(stray), 1e-4f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, Spread,
@@ -153,15 +155,16 @@ TEST_P(Failures, AreLoggedOnceAndSpendNoRound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, Failures,
-    ::testing::Values(
-        FailureCase{"no_level_manager", [](Shot& s) { s.engine.world().destroy(s.object("#GameManager")); }},
-        FailureCase{"no_fire_sound", [](Shot& s) { s.gun->FireSound = nullptr; }},
-        FailureCase{"no_muzzle_flash", [](Shot& s) { s.gun->muzzleEffects = nullptr; }},
-        FailureCase{"no_main_camera", [](Shot& s) { s.object("Rig/Main Camera").set_tag("Untagged"); }},
-        FailureCase{"bullet_without_a_body",
-                    [](Shot& s) {
-                        for (auto& b : s.manager()->objectPool_Bullets) s.engine.world().destroy(*b->get<rg::RigidBody>());
-                    }}),
+    ::testing::Values(FailureCase{"no_level_manager",
+                                  [](Shot& s) { s.engine.world().destroy(s.object("#GameManager")); }},
+                      FailureCase{"no_fire_sound", [](Shot& s) { s.gun->FireSound = nullptr; }},
+                      FailureCase{"no_muzzle_flash", [](Shot& s) { s.gun->muzzleEffects = nullptr; }},
+                      FailureCase{"no_main_camera", [](Shot& s) { s.object("Rig/Main Camera").set_tag("Untagged"); }},
+                      FailureCase{"bullet_without_a_body",
+                                  [](Shot& s) {
+                                      for (auto& b : s.manager()->objectPool_Bullets)
+                                          s.engine.world().destroy(*b->get<rg::RigidBody>());
+                                  }}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
