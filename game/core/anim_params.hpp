@@ -31,4 +31,44 @@ inline constexpr std::string_view Run = "Run";
 /// Trigger: a figure of the farewell scene waves.
 inline constexpr std::string_view Wave = "Wave";
 
+/// Bools of every animated weapon's controller (Gun_Controller, weapons), one per state flag of
+/// the same name: true raises the action, false lets the controller leave it. "PutAway" is in
+/// every weapon's controller but no code writes it.
+namespace weapon {
+inline constexpr std::string_view Idle = "Idle";
+inline constexpr std::string_view Move = "Move";
+inline constexpr std::string_view Reload = "Reload";
+inline constexpr std::string_view Fire = "Fire";
+inline constexpr std::string_view EmptyReload = "EmptyReload";
+inline constexpr std::string_view FastMove = "FastMove";
+inline constexpr std::string_view ZoomIdle = "ZoomIdle";
+inline constexpr std::string_view ZoomMove = "ZoomMove";
+inline constexpr std::string_view ZoomFire = "ZoomFire";
+inline constexpr std::string_view MeleeAttack = "MeleeAttack";
+inline constexpr std::string_view Crouch = "Crouch";
+inline constexpr std::string_view ZoomCrouch = "ZoomCrouch";
+inline constexpr std::string_view Jump = "Jump";
+inline constexpr std::string_view Select = "Select";
+inline constexpr std::string_view PutAway = "PutAway";
+inline constexpr std::string_view DryFire = "DryFire";
+inline constexpr std::string_view AltToAndFrom = "AltToAndFrom";
+inline constexpr std::string_view AltFire = "AltFire";
+inline constexpr std::string_view AltZoomFire = "AltZoomFire";
+inline constexpr std::string_view ReloadLoop = "ReloadLoop";
+inline constexpr std::string_view EndReload = "EndReload";
+inline constexpr std::string_view AlternateTo = "AlternateTo";
+inline constexpr std::string_view AlternateFrom = "AlternateFrom";
+inline constexpr std::string_view GrenadeThrow = "GrenadeThrow";
+}  // namespace weapon
+
+/// States of layer 0 of every animated weapon's controller that the weapon's parameter rows
+/// are gated on (a row is skipped while its state plays).
+namespace weapon_states {
+inline constexpr std::string_view Reload = "Reload";
+inline constexpr std::string_view EmptyReload = "EmptyReload";
+inline constexpr std::string_view ZoomFire = "ZoomFire";
+inline constexpr std::string_view AltZoomFire = "AltZoomFire";
+inline constexpr std::string_view Fire = "Fire";
+}  // namespace weapon_states
+
 }  // namespace game::anim_params

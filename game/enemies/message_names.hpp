@@ -1,6 +1,8 @@
 #pragma once
 // By-name messages and routines that enemies' behaviours handle, with who sends each.
 
+#include <glm/vec3.hpp>
+
 #include "engine/object/message_name.hpp"
 
 namespace game {
@@ -17,6 +19,9 @@ inline constexpr rg::MessageName<> Kill{"Kill"};
 /// Sent by Grenade (weapons) to the object of every rigid body with a collider in its kill
 /// reach: the grenade death (Enemy::KillGrenade).
 inline constexpr rg::MessageName<> KillGrenade{"KillGrenade"};
+/// Sent by a firing weapon (weapons) to the projectile it launches: where it left the weapon
+/// (world, metres). Handled by WeaponDamage; a projectile without one ignores it.
+inline constexpr rg::MessageName<glm::vec3> SetExitPoint{"SetExitPoint"};
 }  // namespace msg
 
 namespace routine {

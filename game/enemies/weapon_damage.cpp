@@ -8,6 +8,7 @@
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
 #include "game/core/wave_progress.hpp"
+#include "game/enemies/message_names.hpp"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void WeaponDamage::describe(rg::TypeBuilder<WeaponDamage>& t) {
     t.field("bodyDamage", &WeaponDamage::bodyDamage).min(0);
     t.field("damageRandomFactor", &WeaponDamage::damageRandomFactor).min(0);
     t.field("exitPoint", &WeaponDamage::exitPoint);
-    t.method("SetExitPoint", &WeaponDamage::SetExitPoint);
+    t.method(msg::SetExitPoint, &WeaponDamage::SetExitPoint);
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include "game/weapons/bullet_hit.hpp"
 #include "game/weapons/grenade.hpp"
 #include "game/weapons/grenade2.hpp"
+#include "game/weapons/grenade_slot.hpp"
+#include "game/weapons/gun_controller.hpp"
+#include "game/weapons/gun_unlocked.hpp"
 #include "game/weapons/hit_effect.hpp"
 #include "game/weapons/muzzzle_flash.hpp"
 #include "game/weapons/projectile.hpp"
@@ -12,10 +15,16 @@
 #include "game/weapons/shell_eject.hpp"
 #include "game/weapons/simple_bullet.hpp"
 #include "game/weapons/throw_grenade.hpp"
+#include "game/weapons/weapon_selection.hpp"
 
 namespace game {
 
 void register_weapons_types(rg::TypeRegistry& types) {
+    // The animated weapons, their grenade counter, the carousel and its banner.
+    types.add<GrenadeSlot>("GrenadeSlot");
+    types.add<Gun_Controller>("Gun_Controller");
+    types.add<GunUnlocked>("GunUnlocked");
+    types.add<WeaponSelection>("WeaponSelection");
     // Projectiles, impacts and muzzle effects.
     types.add<Projectile>("Projectile");
     types.add<ProjectileDestoy>("ProjectileDestoy");

@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/input/input.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/log/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -72,17 +74,71 @@ TEST_F(ProvingGround, IsBuildIndexOneAndStartsAtWaveOneOfFive) {
     EXPECT_EQ(engine.log().count(rg::LogLevel::error), 0u) << log_text();
 }
 
-TEST_F(ProvingGround, DrillsEndByThemselvesAndABreachRestartsAtTheCheckpoint) {
-    step_frames(45 * 60);  // 45 s of game time at the game's headless frame rate
+/// The nearest living zombie of the wave in play, or null.
+ZombieAIv2* nearest_walker(rg::Engine& engine, const glm::vec3& from) {
+    ZombieAIv2* best = nullptr;
+    rg::GameObject* wave = engine.world().find("ActiveWave");
+    if (!wave) return nullptr;
+    for (ZombieAIv2* z : wave->get_all_in_children<ZombieAIv2>()) {
+        if (!z->alive) continue;
+        if (!best || glm::distance(z->transform().position(), from) < glm::distance(best->transform().position(), from))
+            best = z;
+    }
+    return best;
+}
+
+TEST_F(ProvingGround, TheFirstWavesFallToTheRifleAndABreachRestartsAtTheCheckpoint) {
+    // The player holds the trigger of the assault rifle and keeps the nearest walker's chest in
+    // his sights through the first two waves, then lets wave 3 come.
+    engine.prefs().set_int("lastGunIndex", 2);
+    bool trigger = false, held = false;
+    engine.set_input_feed([&](rg::Input& in) {
+        if (trigger == held) return;
+        in.apply(rg::MouseButtonEvent{rg::MouseButton::left, trigger, {640, 360}});
+        held = trigger;
+    });
+    const auto aim_at_the_nearest_walker = [&] {
+        trigger = false;
+        rg::Camera* camera = rg::Camera::main(engine);
+        ZombieAIv2* walker = camera ? nearest_walker(engine, camera->transform().position()) : nullptr;
+        if (!walker) return;
+        rg::Transform& eye = camera->transform();
+        const glm::vec3 chest = walker->transform().position() + glm::vec3(0, 2.3f, 0);
+        eye.set_rotation(glm::quatLookAtLH(glm::normalize(chest - eye.position()), glm::vec3(0, 1, 0)));
+        trigger = true;
+    };
+    for (int frame = 0; frame < 40 * 60 && count("Announcement: Wave 3 of 5") == 0; ++frame) {
+        aim_at_the_nearest_walker();
+        step_frames(1);
+    }
+    ASSERT_EQ(count("Announcement: Wave 3 of 5"), 1u) << log_text();
     EXPECT_EQ(count("Ride halted at waypoint 1"), 1u) << log_text();
-    EXPECT_GE(count("Announcement: Wave 2 of 5"), 1u) << log_text();
-    EXPECT_GE(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
-    EXPECT_GE(count("Breach countdown ran out over Runner 3"), 1u) << log_text();
-    EXPECT_GE(count("Announcement: Wave 3 of 5"), 1u) << log_text();
-    EXPECT_GE(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << "a breach restarts the level\n" << log_text();
+    EXPECT_EQ(count("Announcement: Wave 2 of 5"), 1u) << log_text();
+    EXPECT_EQ(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
+    EXPECT_EQ(count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached\n" << log_text();
+
+    // Wave 3 is left alone: a runner's countdown runs out and the level resumes at wave 2.
+    trigger = false;
+    for (int frame = 0; frame < 30 * 60 && count("Loaded scene 'Proving Ground' (index 1)") < 2; ++frame)
+        step_frames(1);
+    EXPECT_GE(count("Breach countdown ran out over Runner 1") + count("Breach countdown ran out over Runner 2") +
+                  count("Breach countdown ran out over Runner 3"),
+              1u)
+        << log_text();
+    ASSERT_EQ(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << "a breach restarts the level\n" << log_text();
     // The restarted level resumes at the checkpoint wave, without the opening radio message.
+    for (int frame = 0; frame < 20 * 60 && count("Announcement: Wave 2 of 5") < 2; ++frame) step_frames(1);
     EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
-    EXPECT_GE(count("Announcement: Wave 2 of 5"), 2u) << log_text();
+    EXPECT_EQ(count("Announcement: Wave 2 of 5"), 2u) << log_text();
+}
+
+TEST_F(ProvingGround, AWaveLeftAloneBreachesAndTheLevelStartsOver) {
+    step_frames(30 * 60);
+    EXPECT_EQ(count("Announcement: Wave 2 of 5"), 0u) << "no wave ends by itself";
+    EXPECT_GE(count("Breach countdown ran out over Walker 1") + count("Breach countdown ran out over Walker 2"), 1u)
+        << log_text();
+    EXPECT_GE(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << log_text();
+    EXPECT_GE(count("Announcement: Wave 1 of 5"), 2u) << "no checkpoint yet: the level starts over";
 }
 
 TEST_F(ProvingGround, TheWestLaneRunnerBreaksTheGlassOnHisWay) {

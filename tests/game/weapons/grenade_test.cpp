@@ -136,6 +136,23 @@ TEST_F(GrenadeBlast, AZombieElevenMetresAwayDiesAndOneThirteenAwayIsPushedAndLiv
     EXPECT_GT(component<rg::RigidBody>("Crate").velocity().z, 1e-3f);
 }
 
+// The shipped zombie's hit boxes are on the "Enemy" layer, so the enemy-layer grenade finds it:
+// one 2 m away dies, one 4 m away (outside the 3 m radius) lives.
+TEST_F(GrenadeBlast, AnEnemyLayerGrenadeKillsAShippedZombieWithinItsRadius) {
+    build(R"({"name": "Blast", "position": [0, -100, 0]},
+             {"name": "Grenade2", "position": [0, 1, 0], "components": [
+               {"type": "AudioSource", "play_on_awake": false},
+               {"type": "Grenade2", "fuseTime": 0.1, "explosionFX": "sounds/explosion",
+                "explosionPrefab": {"object": "Blast"}}]},)" +
+          zombie_at("Near", 2) + "," + zombie_at("Far", 4.5f));
+    ZombieAIv2& near = component<ZombieAIv2>("Near");
+    ZombieAIv2& far = component<ZombieAIv2>("Far");
+    step(0.2);
+    ASSERT_TRUE(component<Grenade2>("Grenade2").detionated);
+    EXPECT_FALSE(near.alive);
+    EXPECT_TRUE(far.alive);
+}
+
 TEST_F(GrenadeBlast, CountsDownShakesTheDeviceHidesItselfAndGoesThreeSecondsLater) {
     build(grenade_at_origin(0.5f));
     Grenade& grenade = component<Grenade>("Grenade");
