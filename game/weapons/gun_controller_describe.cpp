@@ -6,6 +6,7 @@
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_assets_codec.hpp"
 #include "engine/view/camera.hpp"
 #include "game/view/player_movement.hpp"
 #include "game/weapons/grenade_slot.hpp"

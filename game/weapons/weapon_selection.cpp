@@ -11,6 +11,7 @@
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_assets_codec.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/core/tags.hpp"
