@@ -163,6 +163,13 @@ void PhysicsWorld::Impl::send_contacts() {
 
     auto send = [&](const ContactTouch& t, bool enter) {
         if (!usable(t.first) || !usable(t.second)) return;
+        // A collider switched off by an earlier callback of this step (a bullet spent on its
+        // first hit box) starts no more touches: the pair is dropped on both sides, and
+        // forgotten, so it sends no exit for an enter nobody heard.
+        if (enter && (!t.first->is_active_and_enabled() || !t.second->is_active_and_enabled())) {
+            touching.erase(ContactPairKey{t.first.get(), t.second.get()});
+            return;
+        }
         if (t.trigger) {
             Ref<Collider> a = t.first, b = t.second;
             tell(*a, [&](Behaviour& r) {

@@ -16,7 +16,10 @@
 /// Triggers get on_trigger_enter / on_trigger_exit once per pair, in the same way. Callbacks
 /// run after the step, so they may create or destroy objects freely: a destroyed object's
 /// colliders are skipped by later callbacks and queries at once, and leave the simulation
-/// before the next step. A pair whose collider was destroyed sends no exit.
+/// before the next step. A pair whose collider was destroyed sends no exit. A collider that a
+/// callback switches off (disabled, or its object deactivated) starts no more touches in that
+/// step: its later pairs send no enter to either side, and no exit afterwards (a bullet that
+/// returns to its pool on its first hit box does not strike the zombie's second one).
 ///
 /// Queries see the world as of the last step (plus colliders added or removed since), except
 /// for hit boxes: the colliders of a kinematic body on animated child objects (a zombie's

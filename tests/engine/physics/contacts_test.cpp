@@ -108,6 +108,23 @@ TEST_P(FastBullets, DoNotPassThroughThinTargets) {
 INSTANTIATE_TEST_SUITE_P(Physics, FastBullets, ::testing::Values(TunnelCase{"wall"}, TunnelCase{"zombie"}),
                          [](const auto& param_info) { return std::string(param_info.param.target); });
 
+TEST_F(Contacts, ABodySwitchedOffByItsFirstContactStartsNoOtherThatStep) {
+    // Two floor tiles meet under the ball, so it lands on both in the same step.
+    GameObject& left = box("Left", {-1, -0.5f, 0}, {2, 1, 2});
+    GameObject& right = box("Right", {1, -0.5f, 0}, {2, 1, 2});
+    auto& left_ear = left.add<PhysicsEar>();
+    auto& right_ear = right.add<PhysicsEar>();
+    GameObject& b = ball("Ball", {0, 2, 0});
+    auto& ear = b.add<PhysicsEar>();
+    ear.on_enter = [&](const Collision&) { b.set_active(false); };
+    step(100);
+    ASSERT_EQ(ear.entered.size(), 1u);
+    EXPECT_EQ(left_ear.entered.size() + right_ear.entered.size(), 1u)
+        << "only the tile the ball touched first hears of it";
+    EXPECT_TRUE(left_ear.exited.empty() || !left_ear.entered.empty()) << "no exit without an enter";
+    EXPECT_TRUE(right_ear.exited.empty() || !right_ear.entered.empty()) << "no exit without an enter";
+}
+
 TEST_F(Contacts, DestroyingBothSidesInAContactCallbackIsSafe) {
     GameObject& floor = ground();
     GameObject& b = ball("Ball", {0, 1, 0});

@@ -83,6 +83,15 @@ TEST_F(ShotAtAZombie, BodyHitsTakeBodyDamageUntilTheZombieFalls) {
     EXPECT_NE(ScoreController::GetScore(engine), 150);
 }
 
+TEST_F(ShotAtAZombie, ABulletStrikesOnceEvenWhenItMeetsTwoHitBoxesInOneStep) {
+    const float body = 30.0f * WeaponDamage::kEarlyWaveFactor;
+    // From the rig's own height the shot goes down into the chest and reaches the chest's and a
+    // neighbouring hit box in the same physics step; the bullet is spent on the first.
+    shoot_at(centre_of(kChest));
+    step(0.5);
+    EXPECT_NEAR(zombie().health, 100.0f - body, 1e-3f);
+}
+
 TEST_F(ShotAtAZombie, TheBulletKnowsWhereItLeftTheWeapon) {
     gun->aimSpeed = 0.0f;  // the weapon holds still
     shoot_at(centre_of(kChest));
