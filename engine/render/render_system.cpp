@@ -106,6 +106,7 @@ void RenderSystem::end_frame() {
             frame.has_camera = true;
         }
         frame.debug_overlay = debug_overlay_;
+        frame.render_texture = [this](const std::string& name) -> std::uint32_t { return scene_->render_texture(name); };
         frame.stats = building_;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);

@@ -230,6 +230,11 @@ void SceneRenderer::draw_view(Engine& engine, DrawListGatherer& gatherer, Camera
     gl::draw_fullscreen(s, counters);
 }
 
+unsigned SceneRenderer::render_texture(const std::string& name) const {
+    auto it = state_->camera_textures.find(name);
+    return it == state_->camera_textures.end() ? 0u : it->second->picture.colour;
+}
+
 void SceneRenderer::draw_fade(const ScreenFade& fade, int width, int height) {
     float alpha = fade.clamped_alpha();
     if (alpha <= 0.0f) return;

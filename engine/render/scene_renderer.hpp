@@ -56,6 +56,9 @@ public:
     /// its render texture; materials naming that texture show it from then on.
     void draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats,
                     const std::vector<Camera*>& texture_cameras = {});
+    /// The GL texture of the render texture named so (Camera::target_texture), or 0 before a
+    /// camera first drew into it.
+    unsigned render_texture(const std::string& name) const;
     /// Blends the fade colour over the default framebuffer; nothing at alpha 0.
     void draw_fade(const ScreenFade& fade, int width, int height);
 

@@ -16,6 +16,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/services/breakable_glass.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/quality.hpp"
 #include "engine/view/screen.hpp"
@@ -327,6 +328,32 @@ TEST_F(SceneRender, ACameraDrawsIntoARenderTextureThatAMeshShowsWithTheCamerasOw
     frame();
     shown = at(width / 2, height / 2);
     EXPECT_NEAR(shown.r, shown.g, 4) << "a switched-off camera leaves its last picture";
+}
+
+TEST_F(SceneRender, AnImageWidgetShowsARenderTextureTheRightWayUp) {
+    basic_scene();
+    // The scope camera sees a green box in the upper half of its picture and a red one below.
+    mesh("Green box", PrimitiveMesh::box, {0, 1.6f, 56}, {0.1f, 0.9f, 0.1f, 1});
+    mesh("Red box", PrimitiveMesh::box, {0, 0.4f, 56}, {0.9f, 0.1f, 0.1f, 1});
+    GameObject& scope = engine->world().create("Scope Camera");
+    scope.transform().set_position({0, 1, 53});
+    Camera& scope_camera = scope.add<Camera>();
+    scope_camera.target_texture = "ScopeView";
+    scope_camera.target_width = 64;
+    scope_camera.target_height = 64;
+    scope_camera.field_of_view = 30.0f;
+    scope_camera.clear_colour = Color::black();
+    GameObject& canvas = engine->world().create("HUD");
+    canvas.add<Canvas>();
+    GameObject& picture = engine->world().create("Scope picture", &canvas);
+    picture.add<RectTransform>().set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image& image = picture.add<Image>();
+    image.color = Color::white();
+    image.sprite.asset = "ScopeView";
+    frame();
+    Rgb upper = at(width / 2, height * 3 / 4), lower = at(width / 2, height / 4);
+    EXPECT_GT(upper.g, 2 * upper.r + 20) << "the box above: " << upper.r << "," << upper.g << "," << upper.b;
+    EXPECT_GT(lower.r, 2 * lower.g + 20) << "the red box below: " << lower.r << "," << lower.g << "," << lower.b;
 }
 
 TEST_F(SceneRender, TrailsAndParticlesAreDrawnWhereTheyAre) {
