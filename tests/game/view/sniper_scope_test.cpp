@@ -189,6 +189,36 @@ TEST_F(Scope, NightVisionFollowsTheFlagThatStartsFalse) {
     EXPECT_NE(scope_camera().find_effect("NightVision"), nullptr);
 }
 
+TEST_F(Scope, NightVisionSendsItsFieldsByTheShadersNamesAndFreshGrainEachImage) {
+    play_scope(false, true);
+    NightVision& effect = component<NightVision>("Scope");
+    effect.Exposure = 2.0f;
+    effect.MainColor = {0.5f, 1.0f, 0.5f, 1.0f};
+    effect.RampTex = "textures/night_ramp";
+    frame();
+    const rg::ImageEffect* shader = scope_camera().find_effect("NightVision");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_FLOAT_EQ(shader->float_or("_Intensity", 0), 2.0f);
+    EXPECT_EQ(shader->colour_or("_MainTint", rg::Color::black()), effect.MainColor);
+    EXPECT_EQ(shader->texture_or("_RampTex", ""), "textures/night_ramp");
+    EXPECT_FLOAT_EQ(shader->float_or("_NoiseIntensity", 0), 0.7f);
+    EXPECT_FLOAT_EQ(shader->float_or("_VignetteRadius", 0), 0.41f);
+    EXPECT_FLOAT_EQ(shader->float_or("_VignetteSoftness", 0), 0.03f);
+    EXPECT_FLOAT_EQ(shader->float_or("_DistortionCoeff", 0), -0.15f);
+    EXPECT_FLOAT_EQ(shader->float_or("_CubicDistortionCoeff", 0), 0.5f);
+    EXPECT_FLOAT_EQ(shader->float_or("_DownsampleRate", 0), 1.0f);
+    std::vector<float> offsets;
+    for (int i = 0; i < 8; ++i) {
+        frame();
+        offsets.push_back(scope_camera().find_effect("NightVision")->float_or("_NoiseRandomOffset", -1));
+    }
+    for (float o : offsets) {
+        EXPECT_GE(o, 0.1f);
+        EXPECT_LE(o, 0.4f);
+    }
+    EXPECT_NE(offsets.front(), offsets.back()) << "the grain moves";
+}
+
 TEST_F(Scope, WithoutImageEffectsBothEffectsSwitchThemselvesOff) {
     engine.shared<rg::Device>().supports_image_effects = false;
     play_scope(false, true);
