@@ -58,7 +58,7 @@ void SniperScope::zoomInOut() {
     play(Zoom, ZoomVolume);
     const float fov = zoomFov[static_cast<std::size_t>(zoomX)];
     if (softZoom)
-        start_routine("lerpZoom", lerpZoom(fov));
+        start_routine(lerpZoom(fov));
     else
         set_fov(fov);
     MouseLookOrbit::Shared& look = engine().shared<MouseLookOrbit>();
