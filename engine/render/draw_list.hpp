@@ -152,8 +152,10 @@ public:
     DrawListGatherer(const DrawListGatherer&) = delete;
     DrawListGatherer& operator=(const DrawListGatherer&) = delete;
 
-    /// Replaces `out` with this frame's draws as seen from `view`. Called once per rendered
-    /// frame, after late_update; components being destroyed this frame are skipped.
+    /// Replaces `out` with this frame's draws as seen from `view`. Called once per camera drawn
+    /// in a rendered frame (render-texture cameras first, then the main camera), after
+    /// late_update; it keeps no state between calls. Components being destroyed this frame are
+    /// skipped.
     void gather(const ViewInfo& view, DrawList& out);
     /// This frame's scene settings: those of the first active, enabled SceneLighting in
     /// hierarchy order, else the class-wide `engine.shared<RenderSettings>()`.

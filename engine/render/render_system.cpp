@@ -1,6 +1,8 @@
 #include "engine/render/render_system.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -29,9 +31,11 @@ constexpr Color agent_path_colour{0.2f, 1.0f, 0.4f, 1.0f};
 }  // namespace
 
 struct RenderSystem::Sets {
-    explicit Sets(Engine& engine) : gatherer(engine), agents(engine.world()) {}
+    explicit Sets(Engine& engine) : gatherer(engine), agents(engine.world()), cameras(engine.world()) {}
     DrawListGatherer gatherer;
     ComponentSet<NavMeshAgent> agents;
+    ComponentSet<Camera> cameras;
+    std::vector<Camera*> texture_cameras;  // this frame's, reused
 };
 
 RenderSystem::RenderSystem(Engine& engine, std::filesystem::path content_root)
@@ -58,8 +62,15 @@ void RenderSystem::render() {
     if (!scene_) return;
     const Screen& screen = engine_.shared<Screen>();
     building_ = RenderStats{};
+    std::vector<Camera*>& texture_cameras = sets_->texture_cameras;
+    texture_cameras.clear();
+    sets_->cameras.for_each([&](Camera& camera) {
+        if (!camera.target_texture.empty() && camera.is_active_and_enabled()) texture_cameras.push_back(&camera);
+    });
+    std::stable_sort(texture_cameras.begin(), texture_cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     scene_->draw_scene(engine_, sets_->gatherer, static_cast<int>(screen.pixel_width()),
-                       static_cast<int>(screen.pixel_height()), building_);
+                       static_cast<int>(screen.pixel_height()), building_, texture_cameras);
 }
 
 void RenderSystem::set_debug_overlay(bool on) {
@@ -95,6 +106,7 @@ void RenderSystem::end_frame() {
             frame.has_camera = true;
         }
         frame.debug_overlay = debug_overlay_;
+        frame.render_texture = [this](const std::string& name) -> std::uint32_t { return scene_->render_texture(name); };
         frame.stats = building_;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);

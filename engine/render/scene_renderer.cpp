@@ -82,11 +82,21 @@ bool RendererState::build_programs(std::string& error) {
         {grayscale, "Grayscale", fullscreen_vertex, effect_grayscale},
         {vignette, "Vignette", fullscreen_vertex, effect_vignette},
         {night_vision, "NightVision", fullscreen_vertex, effect_night_vision},
+        {night_vision_vignette, "NightVision (vignette)", fullscreen_vertex, effect_night_vision_vignette},
+        {night_vision_lens, "NightVision (lens)", fullscreen_vertex, effect_night_vision_lens},
         {kawase, "KawaseBlur", fullscreen_vertex, effect_kawase},
     };
     for (Entry& e : entries)
         if (!e.program.build(e.name, e.vertex, e.fragment, gles, error, e.defines)) return false;
     return true;
+}
+
+GLuint material_texture(RendererState& s, const std::string& name) {
+    if (!s.camera_textures.empty()) {
+        auto it = s.camera_textures.find(name);
+        if (it != s.camera_textures.end() && it->second->picture.colour) return it->second->picture.colour;
+    }
+    return s.textures.get(name);
 }
 
 void draw_fullscreen(RendererState& s, Counters& counters) {
@@ -129,46 +139,68 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(bool gles, const std::files
     return renderer;
 }
 
-void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats) {
+void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats,
+                               const std::vector<Camera*>& texture_cameras) {
     gl::RendererState& s = *state_;
     gl::Counters counters;
-    Camera* camera = Camera::main(engine);
-    if (!camera) {
+    Camera* main = Camera::main(engine);
+    // Render textures first, so materials showing them this frame see this frame's picture
+    // (a texture camera's own view shows its last one).
+    for (Camera* camera : texture_cameras) {
+        if (camera == main || camera->target_texture.empty()) continue;
+        auto& slot = s.camera_textures[camera->target_texture];
+        if (!slot) slot = std::make_unique<gl::CameraTexture>();
+        glm::vec2 size = camera->pixel_size();
+        int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        if (!slot->picture.ensure(w, h, false)) continue;
+        draw_view(engine, gatherer, *camera, slot->scene, slot->effects, w, h, slot->picture.framebuffer, w, h, counters);
+    }
+    if (!main) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+    } else {
+        const QualityLevel& quality = engine.shared<Quality>().settings();
+        float scale = std::clamp(quality.render_scale, 0.25f, 1.0f);
+        draw_view(engine, gatherer, *main, s.scene, s.screen_effects, scaled(width, scale), scaled(height, scale), 0,
+                  width, height, counters);
     }
-    const QualityLevel& quality = engine.shared<Quality>().settings();
-    gl::FrameView view = frame_view(engine, *camera, gatherer.render_settings());
+    stats.draw_calls += counters.draw_calls;
+    stats.triangles += counters.triangles;
+}
 
-    int scene_w = scaled(width, std::clamp(quality.render_scale, 0.25f, 1.0f));
-    int scene_h = scaled(height, std::clamp(quality.render_scale, 0.25f, 1.0f));
+void SceneRenderer::draw_view(Engine& engine, DrawListGatherer& gatherer, Camera& camera, gl::RenderTarget& scene,
+                              gl::EffectTargets& effects, int scene_w, int scene_h, unsigned destination, int width,
+                              int height, gl::Counters& counters) {
+    gl::RendererState& s = *state_;
+    const QualityLevel& quality = engine.shared<Quality>().settings();
+    gl::FrameView view = frame_view(engine, camera, gatherer.render_settings());
+
     float shadow_distance = std::clamp(view.settings.shadow_distance, 1.0f, 500.0f);
     ViewInfo info{view.position, view.view_projection, quality.particle_density,
-                  pixels_per_metre_at_one_metre(camera->projection_matrix(), scene_h),
+                  pixels_per_metre_at_one_metre(camera.projection_matrix(), scene_h),
                   quality.shadow_resolution > 0 ? gl::shadow_texels_per_metre(quality.shadow_resolution, shadow_distance)
                                                 : 0.0f};
     gatherer.gather(info, s.list);
 
     if (s.list.sun.on && s.list.sun.shadows && quality.shadow_resolution > 0) {
         view.light_view_projection =
-            gl::sun_view_projection(s.list.sun.direction, view.position, camera->transform().forward(), shadow_distance);
+            gl::sun_view_projection(s.list.sun.direction, view.position, camera.transform().forward(), shadow_distance);
         gl::draw_shadow_pass(s, view, quality.shadow_resolution, counters);
         view.shadows_on = s.shadow_map.framebuffer != 0;
     } else if (quality.shadow_resolution <= 0) {
         s.shadow_map.release();  // the Low level frees the map's memory
     }
 
-    if (!s.scene.ensure(scene_w, scene_h, true)) {
+    if (!scene.ensure(scene_w, scene_h, true)) {
         if (!s.warned_targets) s.log.error("Renderer: the off-screen scene target cannot be made; nothing is drawn");
         s.warned_targets = true;
         return;
     }
-    s.scene.bind();
+    scene.bind();
     glDepthMask(GL_TRUE);
-    const Color& clear = camera->clear_colour;
+    const Color& clear = camera.clear_colour;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
@@ -186,9 +218,9 @@ void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int w
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    GLuint result = gl::run_image_effects(s, *camera, s.scene.colour, scene_w, scene_h, view.time, counters);
+    GLuint result = gl::run_image_effects(s, effects, camera, scene.colour, scene_w, scene_h, view.time, counters);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     s.copy.use();
@@ -196,9 +228,11 @@ void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int w
     glBindTexture(GL_TEXTURE_2D, result);
     glUniform1i(s.copy.uniform("u_source"), 0);
     gl::draw_fullscreen(s, counters);
+}
 
-    stats.draw_calls += counters.draw_calls;
-    stats.triangles += counters.triangles;
+unsigned SceneRenderer::render_texture(const std::string& name) const {
+    auto it = state_->camera_textures.find(name);
+    return it == state_->camera_textures.end() ? 0u : it->second->picture.colour;
 }
 
 void SceneRenderer::draw_fade(const ScreenFade& fade, int width, int height) {

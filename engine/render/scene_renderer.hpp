@@ -3,7 +3,8 @@
 /// through libepoxy. Made by RenderSystem once a context is current, destroyed before the
 /// context goes; it never touches the window.
 ///
-/// Each frame (`draw_scene`):
+/// Each frame (`draw_scene`), after every camera drawing into a render texture has drawn
+/// steps 1 to 3 into it (Camera::target_texture):
 ///  1. the draw list is gathered by the render system's DrawListGatherer (draw_list.hpp) and the sun's shadow map is drawn when the sun
 ///     casts shadows and the quality level's shadow resolution is above 0;
 ///  2. the world is drawn into an off-screen target of the screen size × the quality level's
@@ -20,9 +21,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rg {
 
+class Camera;
 class DrawListGatherer;
 class Engine;
 class Log;
@@ -30,8 +33,11 @@ struct RenderStats;
 struct ScreenFade;
 
 namespace gl {
+struct Counters;
+struct EffectTargets;
+struct RenderTarget;
 struct RendererState;
-}
+}  // namespace gl
 
 class SceneRenderer {
 public:
@@ -45,13 +51,24 @@ public:
 
     /// Draws this frame into the default framebuffer of `width` × `height` pixels, adding the
     /// draw calls and triangles it made to `stats`. `gatherer` follows `engine`'s world and
-    /// gives the frame's draws and scene settings.
-    void draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats);
+    /// gives the frame's draws and scene settings. First each of `texture_cameras` with a
+    /// `target_texture` (other than the main camera) draws its view, effects included, into
+    /// its render texture; materials naming that texture show it from then on.
+    void draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats,
+                    const std::vector<Camera*>& texture_cameras = {});
+    /// The GL texture of the render texture named so (Camera::target_texture), or 0 before a
+    /// camera first drew into it.
+    unsigned render_texture(const std::string& name) const;
     /// Blends the fade colour over the default framebuffer; nothing at alpha 0.
     void draw_fade(const ScreenFade& fade, int width, int height);
 
 private:
     SceneRenderer();
+    /// One camera's view into `scene` (scene_w × scene_h), its effects, then stretched onto
+    /// `destination` (a framebuffer; 0 = the default one) of width × height.
+    void draw_view(Engine& engine, DrawListGatherer& gatherer, Camera& camera, gl::RenderTarget& scene,
+                   gl::EffectTargets& effects, int scene_w, int scene_h, unsigned destination, int width, int height,
+                   gl::Counters& counters);
     std::unique_ptr<gl::RendererState> state_;
 };
 

@@ -23,6 +23,9 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("far_clip", &Camera::far_clip).units("metres").min(0.001);
     t.field("depth", &Camera::depth).doc("drawing order among cameras, lower first");
     t.field("clear_color", &Camera::clear_colour);
+    t.field("target_texture", &Camera::target_texture).doc("render texture drawn into instead of the screen");
+    t.field("target_width", &Camera::target_width).range(1, 4096).units("pixels");
+    t.field("target_height", &Camera::target_height).range(1, 4096).units("pixels");
 }
 
 namespace {
@@ -70,8 +73,15 @@ float Camera::clamped_near() const { return std::max(near_clip, 0.001f); }
 float Camera::clamped_far() const { return std::max(far_clip, clamped_near() + 0.001f); }
 
 const Screen& Camera::screen() const { return engine().shared<Screen>(); }
-float Camera::aspect() const { return screen().aspect(); }
-glm::vec2 Camera::pixel_size() const { return {screen().pixel_width(), screen().pixel_height()}; }
+float Camera::aspect() const {
+    const glm::vec2 size = pixel_size();
+    return size.x / size.y;
+}
+glm::vec2 Camera::pixel_size() const {
+    if (!target_texture.empty())
+        return {static_cast<float>(std::clamp(target_width, 1, 4096)), static_cast<float>(std::clamp(target_height, 1, 4096))};
+    return {screen().pixel_width(), screen().pixel_height()};
+}
 
 glm::mat4 Camera::view_matrix() const {
     const Transform& t = transform();

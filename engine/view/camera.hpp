@@ -18,6 +18,7 @@
 ///
 /// Whether the camera draws is the behaviour's enabled flag ("enabled" in content files).
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
     float far_clip = 1000.0f;     ///< metres [Limit: > near_clip; else near_clip + 0.001]
     float depth = 0.0f;           ///< drawing order among cameras: lower draws first
     Color clear_colour{0.19f, 0.3f, 0.47f, 1.0f};
+    /// Render texture this camera draws into instead of the screen ("target_texture" in content
+    /// files; "" = none). While set and the camera is on, the renderer draws its view, image
+    /// effects included, into the texture before the main camera's view each frame, and any
+    /// material whose texture has this name shows the picture (a scope's lens). The name must
+    /// not be an image asset's: the render texture wins. [Limit: a camera tagged "MainCamera"
+    /// still draws to the screen.]
+    std::string target_texture;
+    int target_width = 512;   ///< pixels of the render texture [Limit: 1 to 4096; clamped]
+    int target_height = 512;  ///< pixels of the render texture [Limit: 1 to 4096; clamped]
 
     static void describe(TypeBuilder<Camera>& t);
     void on_enable() override;
@@ -64,9 +74,9 @@ public:
     float clamped_field_of_view() const;
     float clamped_near() const;
     float clamped_far() const;
-    /// The screen's width / height.
+    /// The screen's width / height (the render texture's for a camera with one).
     float aspect() const;
-    /// The screen size in pixels (at least 1 x 1).
+    /// The screen size in pixels (at least 1 x 1); the render texture's for a camera with one.
     glm::vec2 pixel_size() const;
 
     glm::mat4 view_matrix() const;

@@ -7,6 +7,7 @@
 /// names (a look-up table, a noise texture). Unknown names are simply absent: the renderer uses
 /// the shader's own default for any parameter that is not set.
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,5 +38,15 @@ struct ImageEffect {
         return it == textures.end() ? std::string(fallback) : it->second;
     }
 };
+
+/// The effects the renderer has a shader for ("Grayscale", "Vignette", "NightVision",
+/// "KawaseBlur"); any other name is listed but skipped with a warning when drawn. Behaviours
+/// that need a shader ask this before they switch themselves on.
+inline bool image_effect_shader_known(std::string_view name) {
+    constexpr std::array<std::string_view, 4> known{"Grayscale", "Vignette", "NightVision", "KawaseBlur"};
+    for (std::string_view k : known)
+        if (k == name) return true;
+    return false;
+}
 
 }  // namespace rg

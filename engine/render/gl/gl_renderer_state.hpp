@@ -1,7 +1,9 @@
 #pragma once
 // What the scene renderer keeps between frames, and the passes that draw from it. Internal.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +41,19 @@ struct FrameView {
     float time = 0.0f;
 };
 
+/// The temporaries one camera's image effects draw through, kept at that camera's size.
+struct EffectTargets {
+    RenderTarget ping, pong, half_a, half_b;
+    RenderTarget night[4], night_small;  // the night-vision chain
+};
+
+/// A camera that draws into a render texture: its scene and effect targets and the picture
+/// that materials show under the camera's `target_texture` name.
+struct CameraTexture {
+    RenderTarget scene, picture;
+    EffectTargets effects;
+};
+
 struct RendererState {
     RendererState(bool gles_context, const std::filesystem::path& content_root, Log& log_to);
     ~RendererState();
@@ -50,10 +65,13 @@ struct RendererState {
     Program mesh;        // textured meshes
     Program mesh_plain;  // meshes without a texture (plain white), which skip the lookup
     Program shadow, sky, copy, fade, particle, trail, flare;
-    Program grayscale, vignette, night_vision, kawase;
+    Program grayscale, vignette, night_vision, night_vision_vignette, night_vision_lens, kawase;
     MeshBuffers meshes;
     TextureCache textures;
-    RenderTarget scene, ping, pong, half_a, half_b;
+    RenderTarget scene;
+    EffectTargets screen_effects;
+    /// Render textures by name, made when a camera first draws into one.
+    std::unordered_map<std::string, std::unique_ptr<CameraTexture>> camera_textures;
     ShadowMap shadow_map;
     GLuint empty_vao = 0;
     GLuint corner_buffer = 0;  // a unit square's four corners, -0.5..0.5
@@ -80,8 +98,10 @@ void draw_particles(RendererState& s, const FrameView& view, Counters& counters)
 void draw_flares(RendererState& s, const FrameView& view, Counters& counters);
 /// Runs the camera's active image effects on `source` (the scene target's colour) and returns
 /// the texture holding the result (`source` itself when none ran).
-GLuint run_image_effects(RendererState& s, const Camera& camera, GLuint source, int width, int height,
-                         float time, Counters& counters);
+GLuint run_image_effects(RendererState& s, EffectTargets& targets, const Camera& camera, GLuint source, int width,
+                         int height, float time, Counters& counters);
+/// A material's texture: a camera's render texture of that name, else TextureCache's.
+GLuint material_texture(RendererState& s, const std::string& name);
 /// Draws one full-screen triangle with the program in use.
 void draw_fullscreen(RendererState& s, Counters& counters);
 

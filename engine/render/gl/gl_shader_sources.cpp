@@ -318,27 +318,60 @@ void main() {
 )");
 const char* const effect_vignette = effect_vignette_text.data();
 
+// Night vision, pass 0: brightness × _Intensity looked up in _RampTex (a green ramp of its
+// own without one), tinted by _MainTint, with grain of _NoiseIntensity that moves with
+// _NoiseRandomOffset.
 constexpr auto effect_night_vision_text = join(image_pass, R"(
-uniform vec4 _Color;
-uniform float _NoiseAmount;
-uniform float _Brightness;
-uniform float u_time;
+uniform sampler2D _RampTex;
+uniform int u_has_ramp;
+uniform float _Intensity;
+uniform vec4 _MainTint;
+uniform float _NoiseIntensity;
+uniform float _NoiseRandomOffset;
 float noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
-    float grey = dot(c, vec3(0.299, 0.587, 0.114)) * _Brightness;
-    float n = (noise(v_uv * 512.0 + fract(u_time) * 37.0) - 0.5) * _NoiseAmount;
-    float scan = 0.92 + 0.08 * sin(v_uv.y * 800.0);
-    out_colour = vec4(clamp((grey + n) * scan * _Color.rgb, 0.0, 1.0), 1.0);
+    float lum = clamp(dot(c, vec3(0.299, 0.587, 0.114)) * _Intensity, 0.0, 1.0);
+    vec3 ramp = u_has_ramp != 0 ? texture(_RampTex, vec2(lum, 0.5)).rgb : lum * vec3(0.3, 1.0, 0.35);
+    float grain = (noise(v_uv * 512.0 + _NoiseRandomOffset * 97.0) - 0.5) * _NoiseIntensity * 0.5;
+    out_colour = vec4(clamp(ramp * _MainTint.rgb * (1.0 + grain), 0.0, 1.0), 1.0);
 }
 )");
 const char* const effect_night_vision = effect_night_vision_text.data();
 
+// Night vision, pass 1: black outside a circle of _VignetteRadius (in picture heights from the
+// centre), fading over _VignetteSoftness.
+constexpr auto effect_night_vision_vignette_text = join(image_pass, R"(
+uniform float _VignetteRadius;
+uniform float _VignetteSoftness;
+void main() {
+    float d = distance(v_uv, vec2(0.5));
+    float keep = 1.0 - smoothstep(_VignetteRadius, _VignetteRadius + max(_VignetteSoftness, 1e-4), d);
+    out_colour = vec4(texture(u_source, v_uv).rgb * keep, 1.0);
+}
+)");
+const char* const effect_night_vision_vignette = effect_night_vision_vignette_text.data();
+
+// Night vision, pass 3: the eyepiece's lens, r' = r (1 + k r^2 + kc r^3).
+constexpr auto effect_night_vision_lens_text = join(image_pass, R"(
+uniform float _DistortionCoeff;
+uniform float _CubicDistortionCoeff;
+void main() {
+    vec2 p = v_uv - 0.5;
+    float r2 = dot(p, p);
+    float f = 1.0 + r2 * (_DistortionCoeff + _CubicDistortionCoeff * sqrt(r2));
+    out_colour = vec4(texture(u_source, p * f + 0.5).rgb, 1.0);
+}
+)");
+const char* const effect_night_vision_lens = effect_night_vision_lens_text.data();
+
+// One Kawase pass: four taps at (_Iteration + 1) × _BlurSpread + 0.5 texels on the diagonals.
 constexpr auto effect_kawase_text = join(image_pass, R"(
 uniform vec2 u_texel;
-uniform float u_offset;
+uniform float _BlurSpread;
+uniform float _Iteration;
 void main() {
-    vec2 o = (u_offset + 0.5) * u_texel;
+    vec2 o = ((_Iteration + 1.0) * _BlurSpread + 0.5) * u_texel;
     vec3 c = texture(u_source, v_uv + vec2(-o.x, -o.y)).rgb;
     c += texture(u_source, v_uv + vec2(o.x, -o.y)).rgb;
     c += texture(u_source, v_uv + vec2(-o.x, o.y)).rgb;

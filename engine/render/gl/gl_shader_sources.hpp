@@ -22,7 +22,9 @@ extern const char* const flare_fragment;
 // Image effects: fragment shaders over fullscreen_vertex reading u_source.
 extern const char* const effect_grayscale;
 extern const char* const effect_vignette;
-extern const char* const effect_night_vision;
+extern const char* const effect_night_vision;           ///< pass 0
+extern const char* const effect_night_vision_vignette;  ///< pass 1
+extern const char* const effect_night_vision_lens;      ///< pass 3
 extern const char* const effect_kawase;
 
 }  // namespace rg::gl::shaders

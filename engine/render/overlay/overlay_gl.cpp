@@ -97,6 +97,8 @@ void OverlayGl::forget_fonts(const std::vector<std::uint64_t>& ids) {
 }
 
 std::optional<BatchTexture> OverlayGl::sprite_texture(const std::string& asset) {
+    if (find_render_texture_)
+        if (std::uint32_t live = find_render_texture_(asset)) return BatchTexture{live, {-1.0f, -1.0f}, true};
     auto it = sprites_.find(asset);
     if (it == sprites_.end()) {
         std::uint32_t texture = 0;

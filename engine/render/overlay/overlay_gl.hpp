@@ -42,7 +42,13 @@ public:
     int draw(const QuadBatch& batch, int width, int height);
 
     BatchTexture font_texture(const FontAtlas& atlas, std::uint64_t id) override;
+    /// A camera's render texture of that name comes first (RenderTextureFinder), then the
+    /// sprite asset.
     std::optional<BatchTexture> sprite_texture(const std::string& asset) override;
+    /// The GL texture of the render texture named so, or 0; asked on every look-up, as render
+    /// textures are made and remade by the scene renderer.
+    using RenderTextureFinder = std::function<std::uint32_t(const std::string& name)>;
+    void set_render_textures(RenderTextureFinder find) { find_render_texture_ = std::move(find); }
     /// Frees the textures of atlases the font library dropped.
     void forget_fonts(const std::vector<std::uint64_t>& ids);
 
@@ -51,6 +57,7 @@ private:
 
     Log& log_;
     SpriteFinder find_sprite_;
+    RenderTextureFinder find_render_texture_;
     std::unique_ptr<gl::Program> program_;  // null when it failed to build
     std::uint32_t vertex_array_ = 0;
     std::uint32_t vertex_buffer_ = 0;

@@ -45,8 +45,10 @@ void OverlayPainter::image(const UiRect& rect, const std::string& sprite, float 
     if (!sprite.empty()) texture = textures_.sprite_texture(sprite);
     QuadCorners corners;
     if (!map.apply(corners_of(shown.min(), shown.max()), corners)) return;
-    // Sprite rows are stored top first, so v = 0 is the image's top edge.
-    if (texture) batch_.quad(corners, UvRect{{0.0f, 1.0f}, {fill_part, 0.0f}}, color, *texture);
+    // Sprite rows are stored top first, so v = 0 is the image's top edge; a render texture's
+    // are stored bottom first.
+    if (texture && texture->bottom_up) batch_.quad(corners, UvRect{{0.0f, 0.0f}, {fill_part, 1.0f}}, color, *texture);
+    else if (texture) batch_.quad(corners, UvRect{{0.0f, 1.0f}, {fill_part, 0.0f}}, color, *texture);
     else batch_.fill(corners, color);
 }
 

@@ -83,6 +83,7 @@ OverlayRenderer::State& OverlayRenderer::state_for(Engine& engine) {
 int OverlayRenderer::draw(Engine& engine, const OverlayFrame& frame) {
     State& s = state_for(engine);
     OverlayGl& gl = s.graphics();
+    gl.set_render_textures(frame.render_texture);
     const int width = frame.width > 0 ? frame.width : 1;
     const int height = frame.height > 0 ? frame.height : 1;
 

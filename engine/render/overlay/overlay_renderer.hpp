@@ -22,7 +22,9 @@
 /// or text_layout.hpp with a FontLibrary.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <glm/mat4x4.hpp>
@@ -48,6 +50,9 @@ struct OverlayFrame {
     glm::mat4 view_projection{1.0f};
     bool has_camera = false;
     bool debug_overlay = false;  ///< draw debug lines, labels and figures
+    /// Cameras' render textures by name (0 = none), which Image widgets naming them as their
+    /// sprite show; empty when the scene renderer has none.
+    std::function<std::uint32_t(const std::string& name)> render_texture;
     RenderStats stats;
 };
 

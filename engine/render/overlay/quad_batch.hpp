@@ -23,6 +23,8 @@ struct BatchTexture {
     std::uint32_t name = 0;
     /// Texture coordinates of a fully white, fully opaque texel; x < 0 when there is none.
     glm::vec2 white_uv{-1.0f, -1.0f};
+    /// Rows stored bottom first (a camera's render texture), so v = 0 is the bottom edge.
+    bool bottom_up = false;
 
     bool has_white() const { return white_uv.x >= 0.0f; }
     friend bool operator==(const BatchTexture&, const BatchTexture&) = default;

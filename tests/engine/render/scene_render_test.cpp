@@ -16,6 +16,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render_data/effects.hpp"
 #include "engine/services/breakable_glass.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/quality.hpp"
 #include "engine/view/screen.hpp"
@@ -209,6 +210,150 @@ TEST_F(SceneRender, NightVisionTintsGreenAndKawaseBlurSoftensEdges) {
     Rgb p = at(width / 2, height / 2);
     EXPECT_GT(p.g, p.r);
     EXPECT_GT(p.g, p.b);
+}
+
+/// Sum of colour steps between neighbours along the middle row: lower is softer.
+int row_sharpness(const SceneRender& t) {
+    int sum = 0;
+    for (int x = 1; x < width; ++x) {
+        Rgb a = t.at(x - 1, height / 2), b = t.at(x, height / 2);
+        sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+    return sum;
+}
+
+TEST_F(SceneRender, TheScopeBlurSoftensMoreAsItsSpreadAndIterationsGrow) {
+    Camera& camera = basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    frame();
+    const int plain = row_sharpness(*this);
+    // The scope's first and last zoom steps at full working size.
+    struct Step {
+        float spread, iterations;
+    };
+    int sharpness[2] = {};
+    const Step steps[2] = {{0.0f, 0.0f}, {1.25f, 10.0f}};
+    for (int i = 0; i < 2; ++i) {
+        camera.add_effect("KawaseBlur");
+        camera.set_float("KawaseBlur", "_BlurSpread", steps[i].spread);
+        camera.set_float("KawaseBlur", "_Iterations", steps[i].iterations);
+        camera.set_float("KawaseBlur", "_Downsample", 1);
+        frame();
+        sharpness[i] = row_sharpness(*this);
+    }
+    EXPECT_LE(sharpness[0], plain);
+    EXPECT_GT(sharpness[0], plain / 2) << "the first step hardly blurs";
+    EXPECT_LT(sharpness[1], sharpness[0] / 3) << "the last step blurs hard";
+}
+
+TEST_F(SceneRender, NightVisionTintsThroughItsRampBlacksOutTheRimAndBendsTheLens) {
+    Camera& camera = basic_scene();
+    mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    frame();
+    Rgb corner_plain = at(2, height - 3);
+    ASSERT_GT(corner_plain.r + corner_plain.g + corner_plain.b, 60) << "the sky is not black";
+
+    camera.add_effect("NightVision");
+    camera.set_float("NightVision", "_NoiseIntensity", 0.0f);
+    frame();
+    Rgb centre = at(width / 2, height / 2);
+    EXPECT_GT(centre.g, 2 * centre.r) << "green without a ramp";
+    EXPECT_GT(centre.g, 2 * centre.b);
+    Rgb corner = at(2, height - 3);
+    EXPECT_LE(corner.r + corner.g + corner.b, 3) << "outside the vignette's radius";
+    Rgb inside = at(width / 2, height / 2 + height / 4);
+    EXPECT_GT(inside.r + inside.g + inside.b, 30) << "inside it";
+
+    // The tint multiplies: a red tint on the green ramp leaves the red share.
+    camera.set_colour("NightVision", "_MainTint", {1, 0, 0, 1});
+    frame();
+    centre = at(width / 2, height / 2);
+    EXPECT_GT(centre.r, 20);
+    EXPECT_EQ(centre.g, 0);
+
+    // A strong barrel coefficient samples further out, so the box shrinks on the middle row.
+    camera.set_colour("NightVision", "_MainTint", {1, 1, 1, 1});
+    camera.set_float("NightVision", "_VignetteRadius", 2.0f);
+    auto box_width = [&] {
+        // The run of box-coloured pixels through the middle.
+        const Rgb middle = at(width / 2, height / 2);
+        auto same = [&](int x) { return std::abs(at(x, height / 2).g - middle.g) < 12; };
+        int left = width / 2, right = width / 2;
+        while (left > 0 && same(left - 1)) --left;
+        while (right < width - 1 && same(right + 1)) ++right;
+        return right - left + 1;
+    };
+    mesh("Near box", PrimitiveMesh::box, {0, 1, -3.5f}, {0.9f, 0.1f, 0.1f, 1});  // a third of the width
+    camera.set_float("NightVision", "_DistortionCoeff", 0.0f);
+    camera.set_float("NightVision", "_CubicDistortionCoeff", 0.0f);
+    frame();
+    const int straight = box_width();
+    camera.set_float("NightVision", "_DistortionCoeff", 6.0f);
+    frame();
+    EXPECT_LT(box_width(), straight * 9 / 10) << straight;
+}
+
+TEST_F(SceneRender, ACameraDrawsIntoARenderTextureThatAMeshShowsWithTheCamerasOwnEffects) {
+    basic_scene();
+    mesh("Green box", PrimitiveMesh::box, {0, 1, 56}, {0.1f, 0.9f, 0.1f, 1});
+    MeshRenderer& lens = mesh("Lens", PrimitiveMesh::quad, {0, 1, -4}, Color::white());
+    lens.material.texture = "ScopeView";
+    frame();  // no camera draws "ScopeView" yet: an image of that name is looked for
+    Rgb blank = at(width / 2, height / 2);
+    EXPECT_NEAR(blank.r, blank.g, 12) << "plain white (lit) without the picture";
+
+    GameObject& scope = engine->world().create("Scope Camera");
+    scope.transform().set_position({0, 1, 53});
+    Camera& scope_camera = scope.add<Camera>();
+    scope_camera.target_texture = "ScopeView";
+    scope_camera.target_width = 64;
+    scope_camera.target_height = 64;
+    scope_camera.field_of_view = 15.0f;
+    scope_camera.clear_colour = Color::black();
+    EXPECT_FLOAT_EQ(scope_camera.aspect(), 1.0f) << "the texture's shape, not the screen's";
+    frame();
+    Rgb shown = at(width / 2, height / 2);
+    EXPECT_GT(shown.g, 2 * shown.r) << "the far green box through the lens: " << shown.g << "," << shown.r;
+    EXPECT_EQ(Camera::main(*engine)->game_object().name(), "Main Camera") << "the texture camera is not the main one";
+
+    scope_camera.add_effect("Grayscale");
+    frame();
+    shown = at(width / 2, height / 2);
+    EXPECT_NEAR(shown.r, shown.g, 4) << "the texture camera's effects go into its picture";
+    Rgb outside = at(2, 2);
+    EXPECT_GT(std::abs(outside.r - outside.b) + std::abs(outside.g - outside.b), 4)
+        << "and not into the main view";
+
+    scope_camera.set_enabled(false);
+    frame();
+    shown = at(width / 2, height / 2);
+    EXPECT_NEAR(shown.r, shown.g, 4) << "a switched-off camera leaves its last picture";
+}
+
+TEST_F(SceneRender, AnImageWidgetShowsARenderTextureTheRightWayUp) {
+    basic_scene();
+    // The scope camera sees a green box in the upper half of its picture and a red one below.
+    mesh("Green box", PrimitiveMesh::box, {0, 1.6f, 56}, {0.1f, 0.9f, 0.1f, 1});
+    mesh("Red box", PrimitiveMesh::box, {0, 0.4f, 56}, {0.9f, 0.1f, 0.1f, 1});
+    GameObject& scope = engine->world().create("Scope Camera");
+    scope.transform().set_position({0, 1, 53});
+    Camera& scope_camera = scope.add<Camera>();
+    scope_camera.target_texture = "ScopeView";
+    scope_camera.target_width = 64;
+    scope_camera.target_height = 64;
+    scope_camera.field_of_view = 30.0f;
+    scope_camera.clear_colour = Color::black();
+    GameObject& canvas = engine->world().create("HUD");
+    canvas.add<Canvas>();
+    GameObject& picture = engine->world().create("Scope picture", &canvas);
+    picture.add<RectTransform>().set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image& image = picture.add<Image>();
+    image.color = Color::white();
+    image.sprite.asset = "ScopeView";
+    frame();
+    Rgb upper = at(width / 2, height * 3 / 4), lower = at(width / 2, height / 4);
+    EXPECT_GT(upper.g, 2 * upper.r + 20) << "the box above: " << upper.r << "," << upper.g << "," << upper.b;
+    EXPECT_GT(lower.r, 2 * lower.g + 20) << "the red box below: " << lower.r << "," << lower.g << "," << lower.b;
 }
 
 TEST_F(SceneRender, TrailsAndParticlesAreDrawnWhereTheyAre) {
