@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/audio/audio_asset_fields_codec.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
