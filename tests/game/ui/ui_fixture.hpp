@@ -4,11 +4,15 @@
 // widgets as content would.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "support/game_fixture.hpp"
 
@@ -34,7 +38,12 @@ protected:
     UiLevel()
         : GameFixture({.frame_seconds = 0.02,
                        .content = ContentSource::scratch,
-                       .build_list = {"scenes/menu", "scenes/ui_1"}}) {}
+                       .build_list = {"scenes/menu", "scenes/ui_1"}}) {
+        engine.set_input_feed([this](rg::Input& input) {
+            for (const rg::InputEvent& event : pending_) input.apply(event);
+            pending_.clear();
+        });
+    }
 
     /// Writes `objects` as scene 1 and loads it (one frame runs).
     void play(const json& objects) {
@@ -42,6 +51,20 @@ protected:
         load_scene(1);
         ASSERT_EQ(scenes().active_index(), 1) << "the test scene was refused:\n" << log_text();
     }
+
+    /// Runs one frame with these input events.
+    void frame_with(std::vector<rg::InputEvent> events) {
+        pending_ = std::move(events);
+        frame();
+    }
+    /// One frame in which `k` is pressed, then one in which it is let go.
+    void press(rg::Key k) {
+        frame_with({rg::KeyEvent{k, true}});
+        frame_with({rg::KeyEvent{k, false}});
+    }
+
+private:
+    std::vector<rg::InputEvent> pending_;
 };
 
 }  // namespace game::test
