@@ -5,6 +5,7 @@
 #include "game/ui/help_controller.hpp"
 #include "game/ui/interface_keys.hpp"
 #include "game/ui/interface_motions.hpp"
+#include "game/ui/main_menu.hpp"
 #include "game/ui/screen_space_canvas.hpp"
 #include "game/ui/show_temp_message_ui.hpp"
 #include "game/ui/world_space_canvas.hpp"
@@ -14,6 +15,7 @@ namespace game {
 void register_ui_types(rg::TypeRegistry& types) {
     types.add<GUIManager>("GUIManager");
     types.add<HelpController>("HelpController");
+    types.add<MainMenu>("MainMenu");
     types.add<ShowTempMessageUI>("ShowTempMessageUI");
     types.add<ScreenSpaceCanvas>("ScreenSpaceCanvas");
     types.add<WorldSpaceCanvas>("WorldSpaceCanvas");

@@ -42,10 +42,10 @@ json hud(bool withLoadingUI = true) {
     json help = widget("Help",
                        json::array({rect(0, 0, 1, 1),
                                     {{"type", "HelpController"},
-                                     {"GUIMenu", ref("#GUI")},
-                                     {"guiManager", ref("#GUI")},
-                                     {"stagesUI", json::array({ref("#GUI/Help/Page 1"), ref("#GUI/Help/Page 2"),
-                                                               ref("#GUI/Help/Page 3")})}}}),
+                                     {"GUIMenu", object_ref("#GUI")},
+                                     {"guiManager", object_ref("#GUI")},
+                                     {"stagesUI", json::array({object_ref("#GUI/Help/Page 1"), object_ref("#GUI/Help/Page 2"),
+                                                               object_ref("#GUI/Help/Page 3")})}}}),
                        pages);
     help["active"] = false;
     json fire = widget("Fire", json::array({rect(0.5f, 0.1f, 0.6f, 0.2f), {{"type", "Image"}}, {{"type", "TouchButton"}}}));
@@ -56,24 +56,24 @@ json hud(bool withLoadingUI = true) {
     loading["active"] = false;
 
     json gui = {{"type", "GUIManager"},
-                {"rootMenu", ref("#GUI/Menu Button")},
-                {"menuPanel", ref("#GUI/Menu Panel")},
-                {"menuResume", ref("#GUI/Menu Panel/Resume")},
-                {"menuMenu", ref("#GUI/Menu Panel/Menu")},
-                {"settingsButton", ref("#GUI/Menu Panel/Settings")},
-                {"helpButton", ref("#GUI/Menu Panel/Help")},
-                {"helpMenu", ref("#GUI/Help")},
-                {"settingsPanel", ref("#GUI/Settings Panel")},
-                {"settingsBackButton", ref("#GUI/Settings Panel/Back")},
-                {"senstivitySlider", ref("#GUI/Settings Panel/Slider")},
-                {"SensitivityReset", ref("#GUI/Settings Panel/Reset")},
-                {"qualityButton", ref("#GUI/Settings Panel/Quality")},
-                {"qualityButtonText", ref("#GUI/Settings Panel/Quality/Text")},
-                {"leftHandButton", ref("#GUI/Left Hand")},
-                {"rightHandButton", ref("#GUI/Right Hand")},
-                {"fireBtb", ref("#GUI/TouchControls/Fire")},
-                {"disableGUIButtons", json::array({ref("#GUI/TouchControls/Fire"), ref("#GUI/TouchControls/Jump")})}};
-    if (withLoadingUI) gui["loadingUI"] = ref("#GUI/Loading");
+                {"rootMenu", object_ref("#GUI/Menu Button")},
+                {"menuPanel", object_ref("#GUI/Menu Panel")},
+                {"menuResume", object_ref("#GUI/Menu Panel/Resume")},
+                {"menuMenu", object_ref("#GUI/Menu Panel/Menu")},
+                {"settingsButton", object_ref("#GUI/Menu Panel/Settings")},
+                {"helpButton", object_ref("#GUI/Menu Panel/Help")},
+                {"helpMenu", object_ref("#GUI/Help")},
+                {"settingsPanel", object_ref("#GUI/Settings Panel")},
+                {"settingsBackButton", object_ref("#GUI/Settings Panel/Back")},
+                {"senstivitySlider", object_ref("#GUI/Settings Panel/Slider")},
+                {"SensitivityReset", object_ref("#GUI/Settings Panel/Reset")},
+                {"qualityButton", object_ref("#GUI/Settings Panel/Quality")},
+                {"qualityButtonText", object_ref("#GUI/Settings Panel/Quality/Text")},
+                {"leftHandButton", object_ref("#GUI/Left Hand")},
+                {"rightHandButton", object_ref("#GUI/Right Hand")},
+                {"fireBtb", object_ref("#GUI/TouchControls/Fire")},
+                {"disableGUIButtons", json::array({object_ref("#GUI/TouchControls/Fire"), object_ref("#GUI/TouchControls/Jump")})}};
+    if (withLoadingUI) gui["loadingUI"] = object_ref("#GUI/Loading");
     return json::array({widget("#GUI",
                                json::array({{{"type", "Canvas"}, {"render_mode", "screen overlay"}}, {{"type", "CanvasGroup"}}, gui}),
                                json::array({button("Menu Button"), pause, settings, help, touch, button("Left Hand"),

@@ -174,7 +174,7 @@ TEST_F(UiLevel, BlinkingTextShowsInTheSecondHalfOfEachSecond) {
 TEST_F(UiLevel, PanelFadeInAndFadeResetClearTheirAlpha) {
     play(json::array({widget("Panel", json::array({rect(0, 0, 1, 1), {{"type", "CanvasGroup"}}, {{"type", "PanelFadeIn"}}})),
                       widget("Fade", json::array({rect(0, 0, 1, 1), {{"type", "Image"}, {"color", {0.2, 0.3, 0.4, 1}}},
-                                                  {{"type", "FadeReset"}, {"fadeImage", ref("Fade")}}}))}));
+                                                  {{"type", "FadeReset"}, {"fadeImage", object_ref("Fade")}}}))}));
     step(1.0);
     EXPECT_EQ(component<rg::CanvasGroup>("Panel").alpha, 0.0f);
     const rg::Color c = component<rg::Image>("Fade").color;
@@ -183,7 +183,7 @@ TEST_F(UiLevel, PanelFadeInAndFadeResetClearTheirAlpha) {
 
 TEST_F(UiLevel, EscapeTogglesTheMenuAndTheMenuFollowsOnlyItsFlag) {
     json menu = {{"name", "Menu"}};
-    play(json::array({menu, {{"name", "Keys"}, {"components", json::array({{{"type", "ShowMenu"}, {"Menu", ref("Menu")}}})}}}));
+    play(json::array({menu, {{"name", "Keys"}, {"components", json::array({{{"type", "ShowMenu"}, {"Menu", object_ref("Menu")}}})}}}));
     EXPECT_FALSE(find_including_inactive("Menu")->active_self());
     find_including_inactive("Menu")->set_active(true);
     frame();
@@ -215,7 +215,7 @@ TEST_F(UiLevel, ControlsInfoBringsBackOnlyTheFirstTextAfterHiding) {
     play(json::array({{{"name", "Text01"}, {"active", false}},
                       {{"name", "Text02"}, {"active", false}},
                       {{"name", "Keys"},
-                       {"components", json::array({{{"type", "ControlsInfo"}, {"Text01", ref("Text01")}, {"Text02", ref("Text02")}}})}}}));
+                       {"components", json::array({{{"type", "ControlsInfo"}, {"Text01", object_ref("Text01")}, {"Text02", object_ref("Text02")}}})}}}));
     press(rg::Key::tab);  // shows both
     EXPECT_TRUE(find_including_inactive("Text01")->active_self());
     EXPECT_TRUE(find_including_inactive("Text02")->active_self());

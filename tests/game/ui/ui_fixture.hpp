@@ -31,7 +31,7 @@ inline json widget(const std::string& name, json components, json children = jso
 inline json button(const std::string& name) {
     return widget(name, json::array({rect(0.4f, 0.4f, 0.6f, 0.6f), {{"type", "Image"}}, {{"type", "Button"}}}));
 }
-inline json ref(const std::string& path) { return {{"object", path}}; }
+inline json object_ref(const std::string& path) { return {{"object", path}}; }
 
 class UiLevel : public GameFixture {
 protected:
