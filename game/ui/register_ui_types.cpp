@@ -6,6 +6,7 @@
 #include "game/ui/interface_keys.hpp"
 #include "game/ui/interface_motions.hpp"
 #include "game/ui/main_menu.hpp"
+#include "game/ui/menu_navigation.hpp"
 #include "game/ui/screen_space_canvas.hpp"
 #include "game/ui/show_temp_message_ui.hpp"
 #include "game/ui/world_space_canvas.hpp"
@@ -16,6 +17,7 @@ void register_ui_types(rg::TypeRegistry& types) {
     types.add<GUIManager>("GUIManager");
     types.add<HelpController>("HelpController");
     types.add<MainMenu>("MainMenu");
+    types.add<MenuNavigation>("MenuNavigation");
     types.add<ShowTempMessageUI>("ShowTempMessageUI");
     types.add<ScreenSpaceCanvas>("ScreenSpaceCanvas");
     types.add<WorldSpaceCanvas>("WorldSpaceCanvas");
