@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -88,6 +89,32 @@ void GUIManager::start() {
     if (rg::Text* text = qualityButtonText.get()) text->text = quality_name(quality, qualityIndex_);
 
     ToogleRootButtons(true);
+
+    rg::Prefs& prefs = engine().prefs();
+    if (prefs.has_key(pref_keys::LeftHandMode)) {
+        if (prefs.get_int(pref_keys::LeftHandMode) == 1) SetLHMode();
+        else SetRHMode();
+    }
+    hadFocus_ = engine().input().has_focus();
+}
+
+void GUIManager::update() {
+    const rg::Input& input = engine().input();
+    const bool focused = input.has_focus();
+    const bool cameBack = focused && !hadFocus_;
+    hadFocus_ = focused;
+    const bool playing = !(menuPanel && menuPanel->active_self()) && !(helpMenu && helpMenu->active_self());
+    // The background pause gives the time scale back as the window returns; the pause menu
+    // takes it again at once.
+    if (cameBack && playing) RootMenuButtonClick();
+    else if (input.key_down(rg::Key::escape)) BackKey();
+}
+
+void GUIManager::BackKey() {
+    if (helpMenu && helpMenu->active_self()) return;
+    if (settingsPanel && settingsPanel->active_in_hierarchy()) SettingsBackClick();
+    else if (menuPanel && menuPanel->active_self()) MenuResumeClick();
+    else RootMenuButtonClick();
 }
 
 void GUIManager::RootMenuButtonClick() {

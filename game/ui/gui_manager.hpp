@@ -9,6 +9,12 @@
 /// (0, off, hidden), help (0, off; the HelpController fades the HUD out instead of hiding the
 /// crosshair). Leaving for the menu keeps the time scale: the next level's HUD sets it to 1.
 /// The level manager knows this behaviour only through the LevelHud contract.
+///
+/// Besides the buttons: a stored "LeftHandMode" puts the fire button on its side when the
+/// level starts (with none stored it stays where the scene puts it); Escape (the Android back
+/// key arrives as Escape) opens the pause menu, steps back from settings and resumes from the
+/// pause menu, and does nothing while help shows; and coming back to the window after it lost
+/// focus opens the pause menu, so play does not resume behind the player's back.
 
 #include <vector>
 
@@ -69,6 +75,8 @@ public:
 
     /// Level start: time scale 1, crosshair shown, buttons wired, panels closed, quality named.
     void start() override;
+    /// Escape and the return of window focus (see above).
+    void update() override;
 
     void RootMenuButtonClick();
     void MenuResumeClick();
@@ -101,7 +109,9 @@ public:
 
 private:
     void setHandLayout(int leftHandMode, bool leftHanded);
+    void BackKey();
     int qualityIndex_ = 0;
+    bool hadFocus_ = true;
 };
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // way back to the front-end menu.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/input/key.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/time/time.hpp"
@@ -334,6 +336,77 @@ TEST_P(LeaveForMenu, LoadsTheFrontEndKeepingTheTimeScale) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaveForMenu,
                          ::testing::Values(LeaveCase{"with_loading_ui", true}, LeaveCase{"without_loading_ui", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Escape (and the Android back key, which arrives as Escape) from each state.
+struct BackKeyCase {
+    const char* name;
+    std::function<void(Hud&)> before;
+    bool menuPanel, settingsPanel, help;
+    float timeScale;
+};
+
+class BackKey : public Hud, public ::testing::WithParamInterface<BackKeyCase> {};
+
+TEST_P(BackKey, StepsBackOneScreen) {
+    const BackKeyCase& c = GetParam();
+    play(hud());
+    c.before(*this);
+    press(rg::Key::escape);
+    EXPECT_EQ(shown("#GUI/Menu Panel"), c.menuPanel);
+    EXPECT_EQ(shown("#GUI/Settings Panel"), c.settingsPanel);
+    EXPECT_EQ(shown("#GUI/Help"), c.help);
+    EXPECT_EQ(engine.time().time_scale(), c.timeScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackKey,
+    ::testing::Values(BackKeyCase{"playing_pauses", [](Hud&) {}, true, false, false, 0.0f},
+                      BackKeyCase{"paused_resumes", pause, false, false, false, 1.0f},
+                      BackKeyCase{"settings_back_to_the_pause_menu",
+                                  [](Hud& h) {
+                                      pause(h);
+                                      h.click("#GUI/Menu Panel/Settings");
+                                  },
+                                  true, false, false, 0.0f},
+                      // help has its own buttons; the key leaves it open and paused
+                      BackKeyCase{"help_stays", openHelp, false, false, true, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hud, ComingBackToTheWindowOpensThePauseMenu) {
+    play(hud());
+    frame_with({rg::FocusEvent{false}});
+    step(0.2);
+    EXPECT_FALSE(shown("#GUI/Menu Panel"));
+    engine.time().set_time_scale(1.0f);  // as the background pause gives it back
+    frame_with({rg::FocusEvent{true}});
+    EXPECT_TRUE(shown("#GUI/Menu Panel"));
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    EXPECT_FALSE(touchEnabled("Fire"));
+}
+
+struct StoredHandCase {
+    const char* name;
+    std::optional<int> stored;
+    glm::vec2 min, max;
+};
+
+class StoredHand : public Hud, public ::testing::WithParamInterface<StoredHandCase> {};
+
+TEST_P(StoredHand, TheLevelStartsWithTheStoredLayout) {
+    if (GetParam().stored) engine.prefs().set_int(pref_keys::LeftHandMode, *GetParam().stored);
+    play(hud());
+    const auto& box = component<rg::RectTransform>("#GUI/TouchControls/Fire");
+    EXPECT_NEAR(box.anchor_min.x, GetParam().min.x, 1e-6f);
+    EXPECT_NEAR(box.anchor_min.y, GetParam().min.y, 1e-6f);
+    EXPECT_NEAR(box.anchor_max.x, GetParam().max.x, 1e-6f);
+    EXPECT_NEAR(box.anchor_max.y, GetParam().max.y, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredHand,
+                         ::testing::Values(StoredHandCase{"none_stored_keeps_the_scene", std::nullopt, {0.5f, 0.1f}, {0.6f, 0.2f}},
+                                           StoredHandCase{"left", 1, {0.0266f, 0.0366f}, {0.234f, 0.402f}},
+                                           StoredHandCase{"right", 0, {0.776f, 0.03219485f}, {0.9834f, 0.3973334f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/time/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/touch_controls.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/ui/main_menu.hpp"
@@ -61,6 +64,55 @@ TEST_F(ShippedMenu, OpensOnTheRootPanelAndReachesEveryPanel) {
     click("Menu Canvas/Story/Mission 1/Open");
     EXPECT_EQ(scenes().active_index(), 1) << log_text();
 }
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class ShippedLevel : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    ShippedLevel() : GameFixture({.frame_seconds = 0.02}) {}
+    bool shown(const std::string& path) {
+        rg::GameObject* o = find_including_inactive(path);
+        return o && o->active_in_hierarchy();
+    }
+    void click(const std::string& path) {
+        component<rg::Button>(path).click();
+        frame();
+    }
+};
+
+// Each level's #GUI: pause, settings with the stored sensitivity, help, resume, and the way back.
+TEST_P(ShippedLevel, ThePauseMenuPausesAndLeadsBackToTheMenu) {
+    engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
+    engine.prefs().set_float(pref_keys::Sensitivity, 40.0f);
+    load_scene(GetParam());
+    ASSERT_EQ(scenes().active_index(), GetParam()) << log_text();
+    step(0.5);
+    click("#GUI/Menu Button");
+    EXPECT_TRUE(shown("#GUI/Pause"));
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    EXPECT_FALSE(find_including_inactive("HUD/TouchControls/Fire-Button")->get<rg::TouchButton>()->enabled());
+    click("#GUI/Pause/Settings");
+    EXPECT_FLOAT_EQ(component<rg::Slider>("#GUI/Pause/Settings Panel/Sensitivity").value(), 40.0f);
+    click("#GUI/Pause/Settings Panel/Back");
+    click("#GUI/Pause/Help");
+    EXPECT_TRUE(shown("#GUI/Help/Page 1"));
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    click("#GUI/Help/Page 1/Next");
+    click("#GUI/Help/Page 2/Next");
+    click("#GUI/Help/Page 3/Next");
+    EXPECT_FALSE(shown("#GUI/Help"));
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
+    EXPECT_TRUE(find_including_inactive("HUD/TouchControls/Fire-Button")->get<rg::TouchButton>()->enabled());
+    click("#GUI/Menu Button");
+    click("#GUI/Pause/Menu");
+    EXPECT_EQ(scenes().active_index(), 0) << log_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2));
 
 }  // namespace
 }  // namespace game::test
