@@ -7,6 +7,7 @@
 #include "game/ui/interface_motions.hpp"
 #include "game/ui/main_menu.hpp"
 #include "game/ui/menu_navigation.hpp"
+#include "game/ui/reset_progress.hpp"
 #include "game/ui/screen_space_canvas.hpp"
 #include "game/ui/show_temp_message_ui.hpp"
 #include "game/ui/world_space_canvas.hpp"
@@ -18,6 +19,7 @@ void register_ui_types(rg::TypeRegistry& types) {
     types.add<HelpController>("HelpController");
     types.add<MainMenu>("MainMenu");
     types.add<MenuNavigation>("MenuNavigation");
+    types.add<ResetProgress>("ResetProgress");
     types.add<ShowTempMessageUI>("ShowTempMessageUI");
     types.add<ScreenSpaceCanvas>("ScreenSpaceCanvas");
     types.add<WorldSpaceCanvas>("WorldSpaceCanvas");

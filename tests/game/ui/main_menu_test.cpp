@@ -14,6 +14,7 @@
 #include "engine/view/quality.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/ui/main_menu.hpp"
+#include "game/ui/reset_progress.hpp"
 #include "ui_fixture.hpp"
 
 namespace game::test {
@@ -306,6 +307,63 @@ TEST_F(Menu, ReturningToTheMenuRebuildsTheMissionPanel) {
     main().Root_PlayClick();
     EXPECT_EQ(text("Canvas/Story/Score 2"), "6000");
     EXPECT_EQ(starsShown(2), 2);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class Reset : public Menu {
+protected:
+    json scene() {
+        json objects = menu();
+        json confirm = panel("Confirm");
+        confirm["active"] = false;
+        objects[1]["children"].push_back(confirm);
+        objects.push_back({{"name", "Reset"},
+                           {"components", json::array({{{"type", "ResetProgress"}, {"confirmPanel", object_ref("Canvas/Confirm")},
+                                                        {"menu", object_ref("Menu")}}})}});
+        return objects;
+    }
+    void store_progress() {
+        rg::Prefs& p = engine.prefs();
+        for (int level = 1; level <= 4; ++level) {
+            p.set_int(pref_keys::checkpoint(level), 2);
+            p.set_int(pref_keys::CompletedLevel(level), 7000 + level);
+        }
+        p.set_float(pref_keys::Sensitivity, 40.0f);
+        p.set_int(pref_keys::LeftHandMode, 0);
+        p.set_int(pref_keys::ShownHelp, 1);
+    }
+};
+
+TEST_F(Reset, ForgetsCheckpointsAndScoresOnlyAfterTheConfirmation) {
+    store_progress();
+    play(scene());
+    auto& reset = component<ResetProgress>("Reset");
+    reset.AskReset();
+    EXPECT_TRUE(shown("Canvas/Confirm"));
+    reset.CancelReset();
+    EXPECT_FALSE(shown("Canvas/Confirm"));
+    EXPECT_TRUE(engine.prefs().has_key(pref_keys::CompletedLevel(1)));
+
+    reset.AskReset();
+    reset.ConfirmReset();
+    EXPECT_FALSE(shown("Canvas/Confirm"));
+    for (int level = 1; level <= 4; ++level) {
+        EXPECT_FALSE(engine.prefs().has_key(pref_keys::checkpoint(level))) << level;
+        EXPECT_FALSE(engine.prefs().has_key(pref_keys::CompletedLevel(level))) << level;
+    }
+    // The player's settings stay.
+    EXPECT_FLOAT_EQ(engine.prefs().get_float(pref_keys::Sensitivity), 40.0f);
+    EXPECT_EQ(engine.prefs().get_int(pref_keys::LeftHandMode, -1), 0);
+    EXPECT_TRUE(engine.prefs().has_key(pref_keys::ShownHelp));
+    // The mission panel no longer shows the old scores.
+    main().Root_PlayClick();
+    EXPECT_EQ(text("Canvas/Story/Score 1"), "");
+    EXPECT_EQ(starsShown(1), 0);
 }
 
 }  // namespace
