@@ -9,6 +9,7 @@
 #include "game/core/layers.hpp"
 #include "game/core/register_core_types.hpp"
 #include "game/enemies/register_enemies_types.hpp"
+#include "game/ui/register_ui_types.hpp"
 #include "game/view/register_view_types.hpp"
 #include "game/waves/register_waves_types.hpp"
 #include "game/weapons/register_weapons_types.hpp"
@@ -21,6 +22,7 @@ void register_game_types(rg::TypeRegistry& types) {
     register_view_types(types);
     register_weapons_types(types);
     register_waves_types(types);
+    register_ui_types(types);
 }
 
 void install_game(rg::Engine& engine) {

@@ -31,6 +31,7 @@ std::optional<Key> key_from_sdl(SDL_Keycode code) {
         case SDLK_SPACE: return Key::space;
         case SDLK_RETURN: return Key::return_key;
         case SDLK_ESCAPE: return Key::escape;
+        case SDLK_AC_BACK: return Key::escape;  // Android's back key, which SDL reports as AC Back
         case SDLK_TAB: return Key::tab;
         case SDLK_BACKSPACE: return Key::backspace;
         case SDLK_DELETE: return Key::delete_key;

@@ -452,16 +452,13 @@ TEST_F(Scenes, TheActiveScenesSettingsAreAvailable) {
 }
 
 TEST(ShippedContent, TheBuildListStartsWithTheFrontEndMenu) {
-    // The shipped menu is made of cameras and canvases: the engine's standard set-up reads it.
+    // The shipped menu is made of the game's behaviours, so loading it is tried by the game's
+    // tests (tests/game/ui, ShippedMenu); the engine's standard set-up reads the build list.
     Engine engine;
     install_engine_services(engine, {.content_root = RG_TEST_CONTENT_DIR});
     auto& scenes = *engine.system<SceneManager>();
     ASSERT_FALSE(scenes.fatal_error()) << scenes.fatal_message();
-    scenes.load(0);
-    engine.run_frame(1.0 / 60.0);
-    ASSERT_FALSE(scenes.fatal_error()) << scenes.fatal_message();
-    EXPECT_EQ(scenes.active_name(), "Menu");
-    EXPECT_EQ(scenes.active_index(), 0);
+    EXPECT_EQ(scenes.scene_asset(0), "scenes/menu");
 }
 
 }  // namespace
