@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game in release mode and starts it. Any arguments go to the game, for example
 #   tools/play.sh --headless --seconds 10
-# Until the front-end menu can start a mission, a run without --scene starts the Proving
-# Ground (scene 1) rather than the placeholder menu. Build output goes to build/logs/.
+# In a window the game opens at the front-end menu; a headless run without --scene starts the
+# Proving Ground (scene 1), since nobody is there to press Play. Build output goes to build/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -17,6 +17,6 @@ echo "play: release build ready in $(( $(date +%s) - start )) s"
 args=("$@")
 case " $* " in
   *" --scene"*|*" --check-content "*|*" --help "*|*" --version "*) ;;
-  *) args=(--scene 1 "${args[@]}"); echo "play: starting the Proving Ground (pass --scene N for another scene)" ;;
+  *" --headless "*) args=(--scene 1 "${args[@]}"); echo "play: starting the Proving Ground (pass --scene N for another scene)" ;;
 esac
 exec build/release/app/rearguard --content content "${args[@]}"
