@@ -63,7 +63,7 @@ public:
                     {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "field_of_view": 60}]},
                     {"name": "Spawn", "tag": "Bullet Spawn", "position": [0, 0, 1]},
                     {"name": "ScopeCamera", "active": false},
-                    {"name": "ScopeRenderCamera", "active": false, "position": [0, 0, 0.3]},
+                    {"name": "ScopeRenderCamera", "active": false, "position": [0.5, 0, 0.3]},
                     {"name": "ScopePicture", "active": false},
                     {"name": "Rifle", "children": [{"name": "Muzzle", "active": false}, {"name": "Shells"}],
                      "components": [{"type": "Gun", )" +
