@@ -113,8 +113,10 @@ rg::Routine Gun::ReloadAction() {
 
 void Gun::ActiveScope(bool status) {
     if (hasScope) {
-        // The main camera is switched off while the scope is up, so it is remembered here.
-        if (rg::Camera* camera = rg::Camera::main(engine())) mainCamera_ = &camera->game_object();
+        // The main camera is switched off while the scope is up (and a scope camera may then be
+        // the main one), so it is taken while the scope is down and remembered.
+        if (!scopeActive || !mainCamera_)
+            if (rg::Camera* camera = rg::Camera::main(engine())) mainCamera_ = &camera->game_object();
         if (rg::GameObject* main = mainCamera_.get()) main->set_active(!status);
         for (rg::Ref<rg::GameObject>* part : {&scopeCamera, &scopeRendererCamera, &scopeRendererTexture})
             if (rg::GameObject* object = part->get()) object->set_active(status);

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/view/camera.hpp"
 #include "game/view/mouse_look_parent.hpp"
 #include "key_weapons_fixture.hpp"
 
@@ -173,6 +174,20 @@ TEST_F(Controls, SpaceRaisesTheRiflesScopeAndLowersTheLookAndASecondPressPutsItD
     EXPECT_FALSE(rifle().scopeActive);
     EXPECT_TRUE(camera->active_self());
     EXPECT_TRUE(find_including_inactive("Crosshair")->active_self());
+    EXPECT_FALSE(scope->active_self());
+}
+
+TEST_F(Controls, PuttingTheScopeDownBringsTheMainCameraBackWhenTheScopeCameraIsTheMainOneMeanwhile) {
+    make_rig();
+    rg::GameObject* scope = find_including_inactive("Player/Head/ScopeCamera");
+    scope->set_tag("MainCamera");
+    scope->add<rg::Camera>();
+    step(0.2);
+    rifle().ActiveScope(true);
+    frame();
+    rifle().ActiveScope(false);
+    frame();
+    EXPECT_TRUE(find_including_inactive("Player/Head/Main Camera")->active_self());
     EXPECT_FALSE(scope->active_self());
 }
 
