@@ -7,8 +7,13 @@
 #include "engine/core/engine.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/weapons/flame_thrower.hpp"
+#include "game/weapons/gun.hpp"
+#include "game/weapons/launcher.hpp"
 #include "game/weapons/message_names.hpp"
+#include "game/weapons/thrower.hpp"
 
 namespace game {
 
@@ -46,13 +51,12 @@ void ClipWeapon::EmptyPull() {
 
 void ClipWeapon::PlayTemporarySound(rg::AudioClipRef& clip, const rg::MixerGroupRef* group) {
     if (!clip.set()) return;
-    const float length = ClipLength(clip);
+    ClipLength(clip);  // loads the clip once, here, so the source and the wait share it
     auto& source = game_object().add<rg::AudioSource>();
     source.play_on_awake = false;
     if (group) source.output = *group;
     source.clip = clip;
     source.play();
-    (void)length;
     start_routine(routine::DestoryAudioAfterPlay, DestoryAudioAfterPlay(&source));
 }
 
@@ -69,5 +73,28 @@ float ClipWeapon::ClipLength(rg::AudioClipRef& clip) {
             audio->resolve_clip(clip, game_object().name());
     return clip.clip ? static_cast<float>(clip.clip->length()) : 0.0f;
 }
+
+template <class T>
+void ClipWeapon::describe_rounds(rg::TypeBuilder<T>& t) {
+    t.field("totalRounds", &ClipWeapon::totalRounds).min(0);
+    t.field("roundsPerClip", &ClipWeapon::roundsPerClip).min(0);
+    t.field("roundsInClip", &ClipWeapon::roundsInClip).min(0);
+    t.field("roundsInExcess", &ClipWeapon::roundsInExcess).min(0);
+    t.field("fireRate", &ClipWeapon::fireRate).units("seconds").min(0);
+    t.field("lastFire", &ClipWeapon::lastFire).units("seconds");
+    t.field("activteTrigger", &ClipWeapon::activteTrigger);
+    t.field("reloading", &ClipWeapon::reloading);
+    t.method("PullTrigger", &ClipWeapon::PullTrigger);
+    t.method("Reload", &ClipWeapon::Reload);
+    t.method("ReleaseTrigger", &ClipWeapon::ReleaseTrigger);
+    t.method("UpdateRoundCount", &ClipWeapon::UpdateRoundCount);
+    t.method("ReloadClip", &ClipWeapon::ReloadClip);
+}
+
+// The four weapons describe their rounds through this one definition.
+template void ClipWeapon::describe_rounds<Gun>(rg::TypeBuilder<Gun>&);
+template void ClipWeapon::describe_rounds<Launcher>(rg::TypeBuilder<Launcher>&);
+template void ClipWeapon::describe_rounds<Thrower>(rg::TypeBuilder<Thrower>&);
+template void ClipWeapon::describe_rounds<FlameThrower>(rg::TypeBuilder<FlameThrower>&);
 
 }  // namespace game

@@ -58,7 +58,8 @@ public:
     /// Waits the length of `source`'s clip, then removes that source from the weapon.
     rg::Routine DestoryAudioAfterPlay(rg::AudioSource* source);
 
-    /// Describes the round accounting fields on a weapon type.
+    /// Describes the round accounting fields on a weapon type (defined, for the four weapons,
+    /// in clip_weapon.cpp).
     template <class T>
     static void describe_rounds(rg::TypeBuilder<T>& t);
 

@@ -5,7 +5,9 @@
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/time/time.hpp"
-#include "game/weapons/clip_weapon_describe.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/weapons/message_names.hpp"
 
 namespace game {
 

@@ -16,7 +16,9 @@
 #include "game/core/anim_params.hpp"
 #include "game/core/asset_names.hpp"
 #include "game/enemies/message_names.hpp"
-#include "game/weapons/clip_weapon_describe.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/weapons/message_names.hpp"
 
 namespace game {
 
@@ -24,6 +26,7 @@ namespace {
 constexpr double kMuzzleShowTime = 0.01;  // seconds the flash stays up
 constexpr float kRapidFireRates = 3.0f;   // a shot within this many fireRates of the last strays more
 constexpr float kDiagnosticReach = 1000.0f;
+constexpr double kDiagnosticSeconds = 15.0;  // how long a shot's line stays drawn
 }  // namespace
 
 void Gun::start() {
@@ -88,9 +91,17 @@ void Gun::Fire() {
 
     if (const rg::GameObject* spawn = bulletSpawn.get()) {
         const rg::Transform& muzzle = spawn->transform();
-        e.shared<rg::DebugLines>().line(muzzle.position(), muzzle.position() + muzzle.forward() * kDiagnosticReach,
-                                        rg::Color{0, 0, 1, 1});
+        shotLines_.push_back({muzzle.position(), muzzle.position() + muzzle.forward() * kDiagnosticReach,
+                              now + kDiagnosticSeconds});
     }
+}
+
+void Gun::update() {
+    if (shotLines_.empty()) return;
+    const double now = engine().time().time();
+    std::erase_if(shotLines_, [now](const ShotLine& line) { return line.until <= now; });
+    auto& lines = engine().shared<rg::DebugLines>();
+    for (const ShotLine& line : shotLines_) lines.line(line.from, line.to, rg::Color{0, 0, 1, 1});
 }
 
 rg::Routine Gun::HideMuzzle() {

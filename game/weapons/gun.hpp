@@ -6,6 +6,10 @@
 // muzzle for 0.01 s and plays the shot sound. A reload waits the reload sound's length. All
 // its sounds go through the "GunFX" group of the "MasterAudioMixer" mixer.
 
+#include <vector>
+
+#include <glm/vec3.hpp>
+
 #include "engine/audio/audio_asset_fields.hpp"
 #include "game/weapons/clip_weapon.hpp"
 
@@ -75,6 +79,8 @@ public:
 
     void start() override;
     void fixed_update() override;
+    /// Redraws the diagnostic lines of the last shots (each stays 15 s).
+    void update() override;
 
     static void describe(rg::TypeBuilder<Gun>& t);
 
@@ -85,6 +91,12 @@ protected:
 private:
     rg::Routine HideMuzzle();
     rg::Ref<rg::GameObject> mainCamera_;
+    /// The diagnostic line of each shot of the last 15 s: from, to, game time it goes.
+    struct ShotLine {
+        glm::vec3 from, to;
+        double until;
+    };
+    std::vector<ShotLine> shotLines_;
 };
 
 }  // namespace game

@@ -11,7 +11,9 @@
 #include "engine/render_data/debug_lines.hpp"
 #include "engine/time/time.hpp"
 #include "game/core/tags.hpp"
-#include "game/weapons/clip_weapon_describe.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/weapons/message_names.hpp"
 
 namespace game {
 
