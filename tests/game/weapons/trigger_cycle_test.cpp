@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/audio/audio_source.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/object/game_object.hpp"
 #include "key_weapons_fixture.hpp"
 
@@ -132,6 +138,30 @@ TEST_F(TriggerCycle, AThrowerWithOneRoundAClipThrowsAtItsFireRateUntilTheRoundsA
     for (std::size_t i = 1; i < throws.size(); ++i) EXPECT_EQ(throws[i] - throws[i - 1], 7);
     EXPECT_EQ(live("Ball"), 1 + 5);
     EXPECT_GE(clicks, 3) << "an empty thrower clicks once per fireRate while held";
+}
+
+TEST_F(TriggerCycle, ASecondThrowSoonAfterTheFirstIsTurnedYetFliesStraightAlongTheLaunchPoint) {
+    make_rig();
+    step(0.5);
+    thrower().PullTrigger();
+    frame();
+    step(0.3 - kFrame);
+    thrower().PullTrigger();
+    frame();
+    ASSERT_EQ(thrower().totalRounds, 98);
+    std::vector<rg::GameObject*> balls;
+    for (rg::GameObject* root : roots_named("Ball")) balls.push_back(root);
+    ASSERT_EQ(balls.size(), 2u) << "two clones at the root";
+    const glm::quat straight = object("Player/Head/Spawn").transform().rotation();
+    const float firstTurn = glm::degrees(glm::angle(glm::inverse(straight) * balls[0]->transform().rotation()));
+    const float secondTurn = glm::degrees(glm::angle(glm::inverse(straight) * balls[1]->transform().rotation()));
+    EXPECT_NEAR(firstTurn, 0.0f, 1e-3f) << "the first throw has no rapid-fire spread";
+    EXPECT_GT(secondTurn, 1e-3f);
+    EXPECT_LE(secondTurn, 1.5f * std::sqrt(3.0f) + 1e-3f);
+    for (rg::GameObject* ball : balls) {
+        const glm::vec3 v = ball->get<rg::RigidBody>()->velocity();
+        EXPECT_GT(glm::dot(glm::normalize(v), glm::vec3(0, 0, 1)), 0.99999f) << "along the launch point's forward";
+    }
 }
 
 TEST_F(TriggerCycle, AFlameThrowerRefillsWithinTheDrainingFrameAndGoesOutWhenTheRoundsAreSpent) {
