@@ -30,6 +30,8 @@ inline constexpr std::string_view Speed = "Speed";
 inline constexpr std::string_view Run = "Run";
 /// Trigger: a figure of the farewell scene waves.
 inline constexpr std::string_view Wave = "Wave";
+/// Trigger: the key-driven rifle (Gun, weapons) fires a shot.
+inline constexpr std::string_view GunFire = "Fire";
 
 /// Bools of every animated weapon's controller (Gun_Controller, weapons), one per state flag of
 /// the same name: true raises the action, false lets the controller leave it. "PutAway" is in

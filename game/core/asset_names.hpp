@@ -9,6 +9,10 @@ namespace game::asset_names {
 
 /// Template: the breach countdown a zombie shows over its head while it attacks.
 inline constexpr std::string_view CountdownTemplate = "Prefabs/Countdown";
+/// Mixer: the game's master mixer; the key-driven rifle (Gun) plays through its "GunFX" group.
+inline constexpr std::string_view MasterAudioMixer = "sounds/MasterAudioMixer";
+/// Group of MasterAudioMixer that every rifle sound goes through.
+inline constexpr std::string_view GunFXGroup = "GunFX";
 /// Scene: the farewell after the last mission.
 inline constexpr std::string_view GameWinScene = "Game Win";
 

@@ -9,6 +9,9 @@ namespace game::object_names {
 
 /// The level's hub: the level manager and the wave director (tag "GameManager").
 inline constexpr std::string_view GameManager = "#GameManager";
+/// Top-level object that a level's enemies sit under; a rocket's proximity fuse (weapons)
+/// answers only colliders beneath it.
+inline constexpr std::string_view Enemies = "Enemies";
 /// The parent of the points zombies walk to.
 inline constexpr std::string_view EnemyWaypoints = "#EnemyWaypoints";
 /// The parent of the points zombies attack from.

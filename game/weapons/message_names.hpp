@@ -3,6 +3,10 @@
 
 #include "engine/object/message_name.hpp"
 
+namespace rg {
+class AudioSource;
+}  // namespace rg
+
 namespace game {
 
 namespace msg {
@@ -17,6 +21,14 @@ namespace routine {
 inline constexpr rg::RoutineName<float> GrenadeDelayedDestory{"DelayedDestory"};
 /// Grenade2: the fuse, then the detonation.
 inline constexpr rg::RoutineName<> GrenadeExplode{"GrenadeExplode"};
+/// The key-driven weapons (ClipWeapon): removes a temporary sound's source after its clip.
+inline constexpr rg::RoutineName<rg::AudioSource*> DestoryAudioAfterPlay{"DestoryAudioAfterPlay"};
+/// Gun and Launcher: the wait over the reload sound, then the refill.
+inline constexpr rg::RoutineName<> ReloadAction{"ReloadAction"};
+/// Rocket: the motor's burn, then gravity.
+inline constexpr rg::RoutineName<> RocketMotor{"RocketMotor"};
+/// Rocket: the spent rocket's removal after the given seconds (its blast sound's length).
+inline constexpr rg::RoutineName<float> RocketDelayedDestory{"DelayedDestory"};
 }  // namespace routine
 
 }  // namespace game

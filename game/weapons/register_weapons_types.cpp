@@ -2,6 +2,13 @@
 
 #include "engine/reflect/type_registry.hpp"
 #include "game/weapons/bullet2.hpp"
+#include "game/weapons/flame_thrower.hpp"
+#include "game/weapons/gun.hpp"
+#include "game/weapons/launcher.hpp"
+#include "game/weapons/player_controller.hpp"
+#include "game/weapons/rocket.hpp"
+#include "game/weapons/thrower.hpp"
+#include "game/weapons/weapon_inventory.hpp"
 #include "game/weapons/bullet_hit.hpp"
 #include "game/weapons/grenade.hpp"
 #include "game/weapons/grenade2.hpp"
@@ -38,6 +45,14 @@ void register_weapons_types(rg::TypeRegistry& types) {
     // Grenades and the animated weapons' grenade thrower.
     types.add<Grenade>("Grenade");
     types.add<Grenade2>("Grenade2");
+    // The key-driven weapons, their inventory and controller, and the rocket.
+    types.add<Gun>("Gun");
+    types.add<Launcher>("Launcher");
+    types.add<Thrower>("Thrower");
+    types.add<FlameThrower>("FlameThrower");
+    types.add<Rocket>("Rocket");
+    types.add<WeaponInventory>("WeaponInventory");
+    types.add<PlayerController>("PlayerController");
     types.add<ThrowGrenade>("ThrowGrenade");
 }
 
