@@ -11,7 +11,8 @@ class AmmoSource : public rg::Behaviour {
 public:
     /// Rounds left in the clip, 0 or more. Read once a frame by the level manager's update.
     virtual int GetRoundsInClip() = 0;
-    /// Rounds left in all, the clip included, 0 or more. Read with GetRoundsInClip.
+    /// Rounds left outside the clip (the reserve), 0 or more: the read-out shows
+    /// "clip/reserve". Read with GetRoundsInClip.
     virtual int GetTotalRounds() = 0;
 };
 
