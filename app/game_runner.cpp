@@ -12,6 +12,7 @@
 
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
+#include "app/run_stats.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/setup/engine_services.hpp"
@@ -117,9 +118,12 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path content = find_content(options);
     if (!content_folder_is_there(content, err)) return 1;
 
+    // Declared before the engine so that log lines of its shutdown still find a (empty) handle.
+    Ref<RunStats> stats;
     Engine engine;
-    engine.log().set_sink([&out](const LogLine& line) {
+    engine.log().set_sink([&out, &stats](const LogLine& line) {
         out << '[' << to_string(line.level) << "] " << line.text << std::endl;
+        if (stats) stats->on_log_line(line.text);
     });
     engine.random().reseed(options.seed);
     // Sound only in a real windowed game: headless and screenshot runs stay silent.
@@ -143,6 +147,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.log().info("Rendering with OpenGL " + window->description());
     }
     game::install_game(engine);
+    stats = Ref<RunStats>(&RunStats::install(engine));
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
     if (script) {
@@ -172,6 +177,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     const bool fixed_time = !window || screenshot;
     const std::int64_t frames = frames_to_run(options, screenshot);
     std::int64_t ran = 0;
+    std::string started_scene;
     auto last = std::chrono::steady_clock::now();
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
         if (window && script) events->pump(nullptr);  // keep the window alive under scripted input
@@ -191,6 +197,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             err << "rearguard: scene \"" << options.scene << "\" could not be loaded (see the log above)\n";
             return 1;
         }
+        if (ran == 1) started_scene = scenes.active_name();
         if (!fixed_time && options.seconds && engine.time().unscaled_time() >= *options.seconds) break;
         if (window) {
             if (screenshot && (ran == frames || engine.quit_requested())) {
@@ -210,6 +217,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         return 0;
     }
     engine.log().info("Headless run ended after " + std::to_string(ran) + " frames");
+    engine.log().info(summary_line(started_scene, stats->final_tally()));
     return 0;
 }
 

@@ -48,7 +48,9 @@ TEST_F(GameRunner, HeadlessRunLoadsTheMenuAndStopsAfterTheFrames) {
     EXPECT_EQ(r.out,
               "[info] Audio: using the silent device, stereo at 48000 Hz\n"
               "[info] Loaded scene 'Menu' (index 0)\n"
-              "[info] Headless run ended after 5 frames\n");
+              "[info] Headless run ended after 5 frames\n"
+              "[info] Run summary: scene \"Menu\", still playing, restarted 0 times, score 0, kills 0, headshots 0, "
+              "shots fired 0, accuracy -, time 0.1 s\n");
 }
 
 TEST_F(GameRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
