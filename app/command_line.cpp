@@ -116,6 +116,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.prefs) || o.prefs.empty()) return fail(needs("a file path"));
         } else if (arg == "--input") {
             if (!take_value(o.input) || o.input.empty()) return fail(needs("a file path"));
+        } else if (arg == "--record") {
+            if (!take_value(o.record) || o.record.empty()) return fail(needs("a file path"));
         } else if (arg == "--content") {
             if (!take_value(o.content) || o.content.empty()) return fail(needs("a folder path"));
         } else if (arg == "--frame-time") {
@@ -166,6 +168,10 @@ std::string usage_text() {
            "  --prefs PATH         preference file (default: the user's data folder)\n"
            "  --input FILE         play scripted input from a JSON file instead of the devices\n"
            "                       (a regular file of at most " + input_cap + ")\n"
+           "  --record FILE        write every input the run read, frame by frame with the frame\n"
+           "                       times, as a script that --input plays again (at the run's end)\n"
+           "                       an --input script with frame times (a recording) also sets\n"
+           "                       the frame times of the run and its length\n"
            "  --content DIR        content folder (default: found next to the program)\n"
            "  --check-content      load every scene of the build list and everything it names,\n"
            "                       print each problem, and exit (1 if there is any); takes only\n"

@@ -36,6 +36,9 @@ struct Options {
     std::string prefs;
     /// Scripted input file (JSON), played instead of device input.
     std::string input;
+    /// File to write every input the run read to, as an input script with the frame times
+    /// (played again with --input); empty = none.
+    std::string record;
     /// Content folder; empty = the one found next to the program or in the source tree.
     std::string content;
     /// Fixed frame time of headless and screenshot runs, in seconds [Limit: min_frame_time to

@@ -16,6 +16,7 @@
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/setup/engine_services.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -150,15 +151,36 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     stats = Ref<RunStats>(&RunStats::install(engine));
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
-    if (script) {
-        engine.set_input_feed([&](Input& input) { script->feed(input, engine.time().unscaled_time()); });
-    }
     BackgroundPause pause(engine);
     std::optional<WindowEvents> events;
-    if (window) {
-        events.emplace(engine, *window, screenshot ? nullptr : &pause);
-        if (!script) engine.set_input_feed([&](Input& input) { events->pump(&input); });
+    if (window) events.emplace(engine, *window, screenshot ? nullptr : &pause);
+    // The frame's input: a script, else the window's devices; the recorder hears all of it.
+    std::optional<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace();
+        recorder->attach(engine.input());
     }
+    double frame_dt = options.frame_time;
+    engine.set_input_feed([&](Input& input) {
+        if (recorder) recorder->begin_frame(engine.time().unscaled_time(), frame_dt);
+        if (script) {
+            script->feed(input, engine.time().unscaled_time());
+        } else if (events) {
+            events->pump(&input);
+        }
+    });
+    const auto save_recording = [&]() -> bool {
+        if (!recorder) return true;
+        recorder->detach();
+        std::string error;
+        if (!recorder->save(options.record, error)) {
+            err << "rearguard: --record " << error << "\n";
+            return false;
+        }
+        engine.log().info("Recorded " + std::to_string(recorder->frame_count()) + " frames of input to " +
+                          options.record);
+        return true;
+    };
 
     SceneManager& scenes = *engine.system<SceneManager>();
     if (scenes.fatal_error()) {
@@ -175,18 +197,25 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
     // Headless and screenshot runs use the fixed frame time; the window uses the clock.
     const bool fixed_time = !window || screenshot;
-    const std::int64_t frames = frames_to_run(options, screenshot);
+    // A recording plays at its own frame times, and ends with its last frame unless told otherwise.
+    const std::vector<double> recorded_times = script ? script->frame_times() : std::vector<double>{};
+    std::int64_t frames = frames_to_run(options, screenshot);
+    if (!recorded_times.empty() && !options.frames && !options.seconds)
+        frames = static_cast<std::int64_t>(recorded_times.size());
     std::int64_t ran = 0;
     std::string started_scene;
     auto last = std::chrono::steady_clock::now();
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
         if (window && script) events->pump(nullptr);  // keep the window alive under scripted input
         double dt = options.frame_time;
-        if (!fixed_time) {
+        if (static_cast<std::size_t>(ran) < recorded_times.size()) {
+            dt = recorded_times[static_cast<std::size_t>(ran)];
+        } else if (!fixed_time) {
             auto now = std::chrono::steady_clock::now();
             dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
             last = now;
         }
+        frame_dt = dt;
         engine.run_frame(dt);
         ++ran;
         if (scenes.fatal_error()) {
@@ -212,6 +241,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             window->swap();
         }
     }
+    if (!save_recording()) return 1;
     if (window) {
         engine.log().info("Run ended after " + std::to_string(ran) + " frames");
         return 0;

@@ -154,3 +154,35 @@ TEST_F(GameRunner, TheSameSeedGivesTheSameRun) {
 
 }  // namespace
 }  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(GameRunner, ARecordedRunReplaysToTheSameInputsAtTheSameFrameTimes) {
+    std::ofstream(scratch / "play.json") << R"({"events": [{"t": 0.05, "key": "w", "down": true},
+        {"t": 0.1, "click": "left", "at": [640, 360]}, {"t": 0.2, "move": [12, -3]}, {"t": 0.25, "tap": "x"},
+        {"t": 0.3, "key": "w", "down": false}]})";
+    const std::string first = (scratch / "first.txt").string(), second = (scratch / "second.txt").string();
+    Outcome r = run({"--headless", "--scene", "Proving Ground", "--frames", "30", "--frame-time", "0.0125",
+                     "--input", (scratch / "play.json").string(), "--record", first});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Recorded 30 frames of input to " + first), std::string::npos) << r.out;
+    // The replay takes its length and frame times from the recording, and reads the same input.
+    Outcome again = run({"--headless", "--scene", "Proving Ground", "--input", first, "--record", second});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("Headless run ended after 30 frames"), std::string::npos) << again.out;
+    const std::string recorded = file_text(first);
+    EXPECT_NE(recorded.find(R"({"t": 0.0625, "frame": 0.0125})"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(R"("mouse": "left", "down": true, "at": [640, 360])"), std::string::npos) << recorded;
+    EXPECT_EQ(file_text(second), recorded);
+}
+
+}  // namespace
+}  // namespace rg::app
