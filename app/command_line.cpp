@@ -118,6 +118,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.input) || o.input.empty()) return fail(needs("a file path"));
         } else if (arg == "--record") {
             if (!take_value(o.record) || o.record.empty()) return fail(needs("a file path"));
+        } else if (arg == "--hash") {
+            o.hash = true;
+        } else if (arg == "--hash-every") {
+            std::string v;
+            if (!take_value(v) || !parse_int(v, o.hash_every) || o.hash_every < 1 || o.hash_every > max_frames)
+                return fail(needs("a whole number of frames from 1 to " + number_text(max_frames)));
+            o.hash = true;
         } else if (arg == "--content") {
             if (!take_value(o.content) || o.content.empty()) return fail(needs("a folder path"));
         } else if (arg == "--frame-time") {
@@ -172,6 +179,9 @@ std::string usage_text() {
            "                       times, as a script that --input plays again (at the run's end)\n"
            "                       an --input script with frame times (a recording) also sets\n"
            "                       the frame times of the run and its length\n"
+           "  --hash               print the state hash (objects, transforms, health, score, the\n"
+           "                       random source) every 60 frames and at the end of the run\n"
+           "  --hash-every N       the same every N frames (1 to " + number_text(max_frames) + ")\n"
            "  --content DIR        content folder (default: found next to the program)\n"
            "  --check-content      load every scene of the build list and everything it names,\n"
            "                       print each problem, and exit (1 if there is any); takes only\n"

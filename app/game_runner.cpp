@@ -13,6 +13,8 @@
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
 #include "app/run_stats.hpp"
+#include "app/state_hash_game.hpp"
+#include "engine/core/state_hash.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/setup/engine_services.hpp"
@@ -149,6 +151,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     }
     game::install_game(engine);
     stats = Ref<RunStats>(&RunStats::install(engine));
+    register_game_state_hash(engine);
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
     BackgroundPause pause(engine);
@@ -227,6 +230,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         if (ran == 1) started_scene = scenes.active_name();
+        if (options.hash && ran % options.hash_every == 0)
+            engine.log().info("State hash at frame " + std::to_string(ran) + ": " + hash_text(hash_state(engine)));
         if (!fixed_time && options.seconds && engine.time().unscaled_time() >= *options.seconds) break;
         if (window) {
             if (screenshot && (ran == frames || engine.quit_requested())) {
@@ -242,6 +247,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
     if (!save_recording()) return 1;
+    if (options.hash)
+        engine.log().info("State hash at the end (frame " + std::to_string(ran) + "): " + hash_text(hash_state(engine)));
     if (window) {
         engine.log().info("Run ended after " + std::to_string(ran) + " frames");
         return 0;

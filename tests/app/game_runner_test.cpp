@@ -186,3 +186,38 @@ TEST_F(GameRunner, ARecordedRunReplaysToTheSameInputsAtTheSameFrameTimes) {
 
 }  // namespace
 }  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+std::vector<std::string> hash_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("State hash") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(GameRunner, TheSameSceneSeedAndInputGiveTheSameHashesAndAReplayGivesTheRecordedRunsHashes) {
+    std::ofstream(scratch / "play.json") << R"({"events": [{"t": 0.2, "mouse": "left", "down": true},
+        {"t": 0.3, "move": [40, 5]}, {"t": 0.6, "mouse": "left", "down": false}, {"t": 0.7, "tap": "x"}]})";
+    const std::string recording = (scratch / "run.txt").string();
+    auto play = [&](const std::string& seed, std::vector<std::string> more) {
+        std::filesystem::remove(scratch / "prefs.json");  // every run starts from no checkpoint
+        std::vector<std::string> args = {"--headless", "--scene", "Proving Ground", "--seed", seed, "--hash-every", "20"};
+        args.insert(args.end(), more.begin(), more.end());
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return hash_lines(r.out);
+    };
+    const std::string input = (scratch / "play.json").string();
+    const auto first = play("4", {"--frames", "60", "--input", input, "--record", recording});
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.back().rfind("[info] State hash at the end (frame 60): ", 0), 0u) << first.back();
+    EXPECT_EQ(play("4", {"--frames", "60", "--input", input}), first);
+    EXPECT_EQ(play("4", {"--input", recording}), first) << "the replay of the recording";
+    EXPECT_NE(play("5", {"--input", recording}).back(), first.back()) << "another seed, another run";
+}
+
+}  // namespace
+}  // namespace rg::app
