@@ -118,6 +118,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.input) || o.input.empty()) return fail(needs("a file path"));
         } else if (arg == "--record") {
             if (!take_value(o.record) || o.record.empty()) return fail(needs("a file path"));
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--autopilot-skill") {
+            std::string v;
+            if (!take_value(v) || !parse_double(v, o.autopilot_skill) || o.autopilot_skill < 0 || o.autopilot_skill > 1)
+                return fail(needs("a skill from 0 (a beginner) to 1 (a very good player)"));
+            o.autopilot = true;
         } else if (arg == "--hash") {
             o.hash = true;
         } else if (arg == "--hash-every") {
@@ -179,6 +186,10 @@ std::string usage_text() {
            "                       times, as a script that --input plays again (at the run's end)\n"
            "                       an --input script with frame times (a recording) also sets\n"
            "                       the frame times of the run and its length\n"
+           "  --autopilot          the autopilot plays, through the player's own controls; a\n"
+           "                       headless run ends when the mission is complete\n"
+           "  --autopilot-skill S  how well it plays, 0 (a beginner) to 1 (a very good player;\n"
+           "                       the default)\n"
            "  --hash               print the state hash (objects, transforms, health, score, the\n"
            "                       random source) every 60 frames and at the end of the run\n"
            "  --hash-every N       the same every N frames (1 to " + number_text(max_frames) + ")\n"

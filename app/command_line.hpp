@@ -41,6 +41,9 @@ struct Options {
     /// File to write every input the run read to, as an input script with the frame times
     /// (played again with --input); empty = none.
     std::string record;
+    /// The autopilot plays through the player's controls, at `autopilot_skill` [Limit: 0 to 1].
+    bool autopilot = false;
+    double autopilot_skill = 1.0;
     /// Print the state hash every `hash_every` frames and at the end.
     bool hash = false;
     long hash_every = default_hash_every;

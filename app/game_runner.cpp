@@ -10,6 +10,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/autopilot/autopilot.hpp"
+#include "app/autopilot/player_controls.hpp"
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
 #include "app/run_stats.hpp"
@@ -164,12 +166,20 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         recorder->attach(engine.input());
     }
     double frame_dt = options.frame_time;
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) autopilot.emplace(options.autopilot_skill, options.seed);
+    // The pointer rests mid-window, where a locked pointer is held.
+    const glm::vec2 pointer_rest{static_cast<float>(options.width) / 2.0f, static_cast<float>(options.height) / 2.0f};
     engine.set_input_feed([&](Input& input) {
         if (recorder) recorder->begin_frame(engine.time().unscaled_time(), frame_dt);
         if (script) {
             script->feed(input, engine.time().unscaled_time());
         } else if (events) {
-            events->pump(&input);
+            events->pump(autopilot ? nullptr : &input);
+        }
+        if (autopilot) {
+            DeviceControls controls(input, pointer_rest);
+            autopilot->drive(engine, controls, frame_dt);
         }
     });
     const auto save_recording = [&]() -> bool {
@@ -230,6 +240,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         if (ran == 1) started_scene = scenes.active_name();
+        if (autopilot && !window && stats->tally().mission_complete) break;
         if (options.hash && ran % options.hash_every == 0)
             engine.log().info("State hash at frame " + std::to_string(ran) + ": " + hash_text(hash_state(engine)));
         if (!fixed_time && options.seconds && engine.time().unscaled_time() >= *options.seconds) break;
