@@ -19,7 +19,8 @@ public:
     glm::vec2 gain() const { return gain_; }
 
 private:
-    glm::vec2 gain_{1.0f, 1.0f};
+    // Starts high: until it has felt the mouse, its turns are small rather than too fast.
+    glm::vec2 gain_{20.0f, 20.0f};
     glm::vec2 last_units_{0.0f};
     float last_yaw_ = 0.0f, last_pitch_ = 0.0f;
     bool has_last_ = false;
