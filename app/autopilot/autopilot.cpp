@@ -1,6 +1,9 @@
 #include "app/autopilot/autopilot.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include "engine/object/game_object.hpp"
 
@@ -14,6 +17,10 @@ enum { fire = 0, sights = 1, grenade = 2, reload = 3 };
 constexpr float sights_range = 30.0f;
 /// A burst: this long on the trigger, then a short pause to let the spread settle.
 constexpr double burst_on = 0.6, burst_off = 0.12;
+/// With the clip low it reloads only while every zombie in view is farther than this, metres.
+constexpr float reload_range = 35.0f;
+/// Seconds the grenade button is held to charge a throw.
+constexpr double grenade_charge = 0.5;
 
 }  // namespace
 
@@ -36,6 +43,24 @@ const SeenZombie* Autopilot::choose(const View& view) {
     return best;
 }
 
+void Autopilot::grenade_at_group(const View& view, const SeenZombie& target, PlayerControls& controls, double dt) {
+    if (grenade_held_ >= 0.0) {
+        grenade_held_ += dt;
+        if (grenade_held_ > grenade_charge) {
+            set(controls, grenade, false);
+            grenade_held_ = -1.0;
+        }
+        return;
+    }
+    if (view.grenades <= 0 || target.distance < 10.0f || target.distance > 30.0f) return;
+    int near_it = 0;
+    for (const SeenZombie& z : view.zombies)
+        if (glm::distance(z.feet, target.feet) < 6.0f) ++near_it;
+    if (near_it < 3) return;
+    set(controls, grenade, true);
+    grenade_held_ = 0.0;
+}
+
 void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
     // A reload is a tap: let go of it the frame after.
     set(controls, reload, false);
@@ -44,7 +69,12 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
         for (int b = 0; b < 4; ++b) set(controls, b, false);
         return;
     }
+    since_reload_ += dt;
+    fullest_clip_ = std::max(fullest_clip_, view.ammo);
+    const bool clip_low = view.ammo >= 0 && fullest_clip_ > 0 && view.ammo * 5 <= fullest_clip_;
     const SeenZombie* target = choose(view);
+    float nearest = 1e9f;
+    for (const SeenZombie& z : view.zombies) nearest = std::min(nearest, z.distance);
     const float fdt = static_cast<float>(dt);
     if (!target) {
         set(controls, fire, false);
@@ -86,6 +116,12 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
     const float cone = skill_.fire_cone * std::fmin(1.0f, 12.0f / std::fmax(target->distance, 1.0f));
     const bool on_target = std::fabs(yaw_error) < cone && std::fabs(pitch_error) < cone * 1.5f;
     set(controls, sights, target->distance > sights_range);
+    grenade_at_group(view, *target, controls, dt);
+    // A reload in a fight costs more than an empty clip's own: only with time to spare.
+    if (clip_low && since_reload_ > 3.0 && !held_[fire] && nearest > reload_range) {
+        set(controls, reload, true);
+        since_reload_ = 0.0;
+    }
     if (on_target && !view.friend_in_sights) {
         burst_ += dt;
         if (burst_ > burst_on + burst_off) burst_ = 0.0;

@@ -3,7 +3,7 @@
 // (sight.hpp), picks a target by threat (a zombie with a breach countdown over its head first,
 // then the nearest), waits its reaction time, turns towards the aim point at its turn rate
 // (aim.hpp), fires while on target and not over a friend, aims down the sights at range, and
-// reloads when nothing is in view. With nothing in view it sweeps the view to find the next.
+// reloads between waves and when the HUD shows the clip low, and throws a grenade at a group. With nothing in view it sweeps the view to find the next.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +34,8 @@ public:
 private:
     void set(PlayerControls& controls, int which, bool held);
     const SeenZombie* choose(const View& view);
+    /// Holds the grenade button to charge the throw, then lets go, when a group is ahead.
+    void grenade_at_group(const View& view, const SeenZombie& target, PlayerControls& controls, double dt);
 
     Skill skill_;
     rg::Random random_;
@@ -45,6 +47,9 @@ private:
     float error_yaw_ = 0.0f, error_pitch_ = 0.0f;
     float sweep_ = 1.0f;
     bool reloaded_ = false;
+    int fullest_clip_ = 0;          ///< the most rounds the HUD has shown: the clip's size
+    double since_reload_ = 10.0;    ///< seconds since it last asked for a reload
+    double grenade_held_ = -1.0;    ///< seconds the grenade button is held; < 0 when not
     bool held_[4] = {};
 };
 

@@ -1,5 +1,6 @@
 #include "app/autopilot/sight.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -10,6 +11,7 @@
 #include "engine/object/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/view/camera.hpp"
 #include "game/core/tags.hpp"
 #include "game/enemies/zombie_base.hpp"
@@ -17,6 +19,17 @@
 namespace rg::app {
 
 namespace {
+
+// A whole number shown on a label that is on screen; -1 for anything else.
+int shown_number(rg::Engine& engine, const char* tag) {
+    rg::GameObject* label = engine.world().find_with_tag(tag);
+    const rg::Text* text = label && label->active_in_hierarchy() ? label->get<rg::Text>() : nullptr;
+    if (!text || text->text.empty()) return -1;
+    int value = 0;
+    const char* end = text->text.data() + text->text.size();
+    auto [ptr, ec] = std::from_chars(text->text.data(), end, value);
+    return ec == std::errc() && ptr == end ? value : -1;
+}
 
 bool on_screen(const glm::vec3& viewport) {
     return viewport.z > 0.0f && viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= 1.0f;
@@ -53,6 +66,8 @@ View look_around(rg::Engine& engine) {
         seen.countdown = z->countdown && z->countdown->active_in_hierarchy();
         view.zombies.push_back(seen);
     }
+    view.ammo = shown_number(engine, ammo_label_tag);
+    view.grenades = shown_number(engine, grenade_label_tag);
     if (auto* physics = engine.system<rg::PhysicsWorld>()) {
         if (auto hit = physics->raycast(view.eye, eye.forward(), 200.0f)) {
             for (const rg::GameObject* o = &hit->collider->game_object(); o; o = o->parent())

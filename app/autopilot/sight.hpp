@@ -33,7 +33,14 @@ struct View {
     std::vector<SeenZombie> zombies;
     /// The centre of the screen rests on the President or a civilian.
     bool friend_in_sights = false;
+    /// Rounds in the clip and grenades left, as the HUD shows them; -1 when not shown.
+    int ammo = -1;
+    int grenades = -1;
 };
+
+/// The HUD's counters, by the tags of their labels.
+inline constexpr const char* ammo_label_tag = "Weapon Ammo";
+inline constexpr const char* grenade_label_tag = "Grenade Ammo";
 
 /// Looks through the main camera now.
 View look_around(rg::Engine& engine);
