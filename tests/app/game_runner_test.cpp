@@ -221,3 +221,29 @@ TEST_F(GameRunner, TheSameSceneSeedAndInputGiveTheSameHashesAndAReplayGivesTheRe
 
 }  // namespace
 }  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+TEST_F(GameRunner, AWindowedAutopilotRunRecordedAndReplayedHeadlessEndsWithTheSameHashes) {
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    test::keep_gl_driver_loaded();
+    const std::string recording = (scratch / "window_run.txt").string();
+    // The window runs on the clock: whatever its frame times were, the recording holds them.
+    Outcome window = run({"--scene", "Proving Ground", "--size", "64x36", "--frames", "120", "--autopilot",
+                          "--record", recording, "--hash-every", "30"});
+    if (window.status != 0 && (window.err.find("cannot start video") != std::string::npos ||
+                               window.err.find("context") != std::string::npos))
+        GTEST_SKIP() << "no GL context can be made here: " << window.err;
+    ASSERT_EQ(window.status, 0) << window.err;
+    const auto window_hashes = hash_lines(window.out);
+    ASSERT_EQ(window_hashes.size(), 5u) << window.out;
+    std::filesystem::remove(scratch / "prefs.json");
+    Outcome replay = run({"--headless", "--scene", "Proving Ground", "--input", recording, "--hash-every", "30"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(hash_lines(replay.out), window_hashes);
+}
+
+}  // namespace
+}  // namespace rg::app
