@@ -182,10 +182,9 @@ std::string usage_text() {
            "  --prefs PATH         preference file (default: the user's data folder)\n"
            "  --input FILE         play scripted input from a JSON file instead of the devices\n"
            "                       (a regular file of at most " + input_cap + ")\n"
-           "  --record FILE        write every input the run read, frame by frame with the frame\n"
-           "                       times, as a script that --input plays again (at the run's end)\n"
-           "                       an --input script with frame times (a recording) also sets\n"
-           "                       the frame times of the run and its length\n"
+           "  --record FILE        at the run's end, write every input it read, frame by frame\n"
+           "                       with the frame times, as a script for --input; played back,\n"
+           "                       a recording also sets the run's frame times and length\n"
            "  --autopilot          the autopilot plays, through the player's own controls; a\n"
            "                       headless run ends when the mission is complete\n"
            "  --autopilot-skill S  how well it plays, 0 (a beginner) to 1 (a very good player;\n"
@@ -202,7 +201,9 @@ std::string usage_text() {
            "\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen, F3 the debug overlay.\n"
-           "The same seed, scene and input give the same headless (or screenshot) run.\n";
+           "The same seed, scene and input give the same headless (or screenshot) run; a replay\n"
+           "of a recording also needs the preferences the recorded run started from (checkpoints\n"
+           "are kept there). A headless run ends with a one-line run summary.\n";
 }
 
 }  // namespace rg::app
