@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +14,12 @@
 #include "app/run_stats.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/object/game_object.hpp"
+#include "engine/object/transform.hpp"
+#include "engine/object/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/view/camera.hpp"
+#include "game/enemies/zombie_ai_v2.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "support/game_fixture.hpp"
 
@@ -95,6 +104,52 @@ TEST(LookAim, LearnsTheFeelOfTheLookAndNeverTurnsFasterThanItsRate) {
         EXPECT_NEAR(pitch, target_pitch, 0.5f) << "gain " << gain;
         EXPECT_NEAR(aim.gain().x, gain, gain * 0.05f);
     }
+}
+
+}  // namespace
+}  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+/// A zombie in plain view ten metres ahead of the camera and, when asked, the President
+/// standing in the line of fire.
+struct AutopilotAtTheRange : game::test::GameFixture {
+    void build(bool president_in_the_way) {
+        GameObject& camera = world().create("Main Camera");
+        camera.set_tag("MainCamera");
+        camera.add<Camera>();
+        camera.transform().set_position({0.0f, 1.7f, 0.0f});
+        // Already looking at the zombie's head: no turn is needed to be on target.
+        const glm::vec3 head{0.0f, Skill::at(1.0).aim_height, 10.0f};
+        camera.transform().set_rotation(glm::quatLookAtLH(glm::normalize(head - glm::vec3(0.0f, 1.7f, 0.0f)), glm::vec3(0, 1, 0)));
+        GameObject& zombie = world().create("Walker");
+        zombie.add<game::ZombieAIv2>();
+        zombie.transform().set_position({0.0f, 0.0f, 10.0f});
+        if (president_in_the_way) {
+            GameObject& president = world().create("President");
+            president.set_tag("VIP");
+            president.add<BoxCollider>().set_size({4.0f, 6.0f, 0.5f});
+            president.transform().set_position({0.0f, 2.0f, 5.0f});
+        }
+        step_frames(1);
+    }
+    ControlsDouble drive(double seconds) {
+        ControlsDouble controls;
+        Autopilot pilot(1.0, 3);
+        for (int frame = 0; frame < seconds * 60; ++frame) pilot.drive(engine, controls, 1.0 / 60.0);
+        return controls;
+    }
+};
+
+TEST_F(AutopilotAtTheRange, FiresAtAZombieInPlainView) {
+    build(false);
+    EXPECT_TRUE(drive(2.0).pressed.count("Fire1")) << log_text();
+}
+
+TEST_F(AutopilotAtTheRange, HoldsFireWhileThePresidentIsInTheLineOfFire) {
+    build(true);
+    EXPECT_FALSE(drive(2.0).pressed.count("Fire1")) << log_text();
 }
 
 }  // namespace
