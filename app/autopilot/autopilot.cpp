@@ -15,8 +15,11 @@ constexpr const char* button_names[4] = {"Fire1", "Fire2", "Fire3", "Reload"};
 enum { fire = 0, sights = 1, grenade = 2, reload = 3 };
 /// Beyond this, metres, it aims down the sights.
 constexpr float sights_range = 30.0f;
-/// A burst: this long on the trigger, then a short pause to let the spread settle.
+/// A burst: this long on the trigger, then a short pause to let the spread settle. A weapon
+/// with a small clip (a pistol, a shotgun, a rifle worked by hand) is fired in single shots.
 constexpr double burst_on = 0.6, burst_off = 0.12;
+constexpr double single_on = 0.08, single_off = 0.2;
+constexpr int small_clip = 10;
 /// With the clip low it reloads only while every zombie in view is farther than this, metres.
 constexpr float reload_range = 35.0f;
 /// Seconds the grenade button is held to charge a throw.
@@ -123,9 +126,11 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
         since_reload_ = 0.0;
     }
     if (on_target && !view.friend_in_sights) {
+        const bool singles = fullest_clip_ > 0 && fullest_clip_ <= small_clip;
+        const double on = singles ? single_on : burst_on, off = singles ? single_off : burst_off;
         burst_ += dt;
-        if (burst_ > burst_on + burst_off) burst_ = 0.0;
-        set(controls, fire, burst_ <= burst_on);
+        if (burst_ > on + off) burst_ = 0.0;
+        set(controls, fire, burst_ <= on);
     } else {
         burst_ = 0.0;
         set(controls, fire, false);
