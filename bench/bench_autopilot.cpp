@@ -3,7 +3,9 @@
 //                       view): the look through the camera, the target choice, the aim and the
 //                       trigger, with controls that go nowhere so the world stays as it is
 // Counters (medians of batches run in turns with the empty frame, see README.md):
-//   ns_per_frame, empty_ns_per_frame, ratio_vs_empty_frame, zombies_in_view
+//   ns_per_frame, empty_ns_per_frame, ratio_vs_empty_frame, zombies_in_view, and for scale
+//   play_ns_per_frame (the proving ground's own frame, which plays on meanwhile) and
+//   share_of_play_frame
 // The empty frame is an engine with the same services and the main camera only.
 
 #include <benchmark/benchmark.h>
@@ -53,15 +55,19 @@ void BM_AutopilotLooks(benchmark::State& state) {
     NoControls controls;
     auto drive = [&] { pilot.drive(game, controls, frame_seconds); };
     auto empty_frame = [&] { empty.run_frame(frame_seconds); };
+    auto play_frame = [&] { game.run_frame(frame_seconds); };
     std::int64_t frames = 0;
     for (auto _ : state) {
         drive();
         ++frames;
     }
-    const auto [pilot_ns, empty_ns] = median_frame_ns_in_turns(std::max<std::int64_t>(frames, 300), drive, empty_frame);
+    const auto [pilot_ns, empty_ns, play_ns] =
+        median_frame_ns_in_turns(std::max<std::int64_t>(frames, 300), drive, empty_frame, play_frame);
     state.counters["ns_per_frame"] = pilot_ns;
     state.counters["empty_ns_per_frame"] = empty_ns;
     state.counters["ratio_vs_empty_frame"] = pilot_ns / empty_ns;
+    state.counters["play_ns_per_frame"] = play_ns;
+    state.counters["share_of_play_frame"] = pilot_ns / play_ns;
     state.counters["zombies_in_view"] = static_cast<double>(rg::app::look_around(game).zombies.size());
 }
 BENCHMARK(BM_AutopilotLooks)->Unit(benchmark::kMicrosecond);
