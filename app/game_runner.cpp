@@ -30,6 +30,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/time/time.hpp"
+#include "engine/view/screen.hpp"
 #include "game/register_game_types.hpp"
 
 namespace rg::app {
@@ -160,12 +161,20 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     std::optional<WindowEvents> events;
     if (window) events.emplace(engine, *window, screenshot ? nullptr : &pause);
     // The frame's input: a script, else the window's devices; the recorder hears all of it.
+    // What the game lays out on screen follows the screen's size: a headless run takes --size,
+    // and a replay the sizes the recorded run had (the recording lists them).
+    Screen& screen = engine.shared<Screen>();
+    if (!window) {
+        screen.width = options.width;
+        screen.height = options.height;
+    }
     std::optional<InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder.emplace();
         recorder->attach(engine.input());
     }
     double frame_dt = options.frame_time;
+    std::size_t feeding_frame = 0, next_screen = 0;  // the frame being fed (0-based)
     std::optional<Autopilot> autopilot;
     if (options.autopilot) autopilot.emplace(options.autopilot_skill, options.seed);
     // The pointer rests mid-window, where a locked pointer is held.
@@ -174,9 +183,17 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         if (recorder) recorder->begin_frame(engine.time().unscaled_time(), frame_dt);
         if (script) {
             script->feed(input, engine.time().unscaled_time());
+            // A recording's screen sizes come in the frames they came in the recorded run.
+            const auto& sizes = script->screen_sizes();
+            while (next_screen < sizes.size() && sizes[next_screen].frame <= feeding_frame) {
+                screen.width = sizes[next_screen].width;
+                screen.height = sizes[next_screen].height;
+                ++next_screen;
+            }
         } else if (events) {
             events->pump(autopilot ? nullptr : &input);
         }
+        if (recorder) recorder->screen(screen.width, screen.height);
         if (autopilot) {
             DeviceControls controls(input, pointer_rest);
             autopilot->drive(engine, controls, frame_dt);
@@ -229,6 +246,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             last = now;
         }
         frame_dt = dt;
+        feeding_frame = static_cast<std::size_t>(ran);
         engine.run_frame(dt);
         ++ran;
         if (scenes.fatal_error()) {

@@ -61,6 +61,13 @@ void InputRecorder::begin_frame(double now, double dt) {
     line("\"frame\": " + number(dt));
 }
 
+void InputRecorder::screen(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    line("\"screen\": [" + std::to_string(width) + ", " + std::to_string(height) + "]");
+}
+
 void InputRecorder::record(const InputEvent& event) {
     std::visit(Overloaded{
                    [&](const KeyEvent& e) {

@@ -29,6 +29,9 @@ public:
     /// A frame starts: its input is read at unscaled time `now` (seconds, never going back)
     /// after a step of `dt` seconds (> 0).
     void begin_frame(double now, double dt);
+    /// The screen is `width` x `height` pixels from this frame on: written as a "screen" event
+    /// when it differs from the last size written (the first call always writes).
+    void screen(int width, int height);
     /// Adds one event to the current frame (the tap calls this).
     void record(const InputEvent& event);
 
@@ -45,6 +48,7 @@ private:
     std::string now_ = "0";
     long frames_ = 0;
     bool first_ = true;
+    int width_ = 0, height_ = 0;
     void line(const std::string& body);
 };
 

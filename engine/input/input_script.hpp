@@ -31,6 +31,9 @@
 ///                                                input, but a run played from the script
 ///                                                takes its frame times from these (a recorded
 ///                                                run, see input_recorder.hpp, lists them all)
+///   {"t": 0.016, "screen": [640, 480]}           from this frame on (the last "frame" before
+///                                                it) the screen is 640 x 480 pixels (whole
+///                                                numbers 1 to 16384); for the run, not Input
 ///
 /// Key names are those of key.hpp ("a", "1", "left shift", "keypad +" ...), case ignored.
 /// Positions are screen pixels, origin bottom-left, y up; numbers must be finite. A field that
@@ -89,6 +92,14 @@ public:
     double end_time() const { return steps_.empty() ? 0.0 : steps_.back().time; }
     /// The "frame" events' frame times in seconds, in file order; empty if the script has none.
     const std::vector<double>& frame_times() const { return frame_times_; }
+    /// A "screen" event: from frame `frame` on (0-based count of the "frame" events before it,
+    /// less one; 0 when there were none) the screen is `width` x `height` pixels.
+    struct ScreenSize {
+        std::size_t frame;
+        int width, height;
+    };
+    /// The "screen" events in file order; empty if the script has none.
+    const std::vector<ScreenSize>& screen_sizes() const { return screen_sizes_; }
 
 private:
     friend class InputScriptParser;
@@ -128,6 +139,7 @@ private:
 
     std::vector<Step> steps_;
     std::vector<double> frame_times_;
+    std::vector<ScreenSize> screen_sizes_;
     std::size_t next_ = 0;
     std::vector<InputEvent> pending_releases_;
 };

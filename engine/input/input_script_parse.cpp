@@ -28,8 +28,8 @@ struct BadValue {
     std::string reason;
 };
 
-constexpr std::array<std::string_view, 11> action_fields = {
-    "key", "tap", "mouse", "click", "move", "move_to", "scroll", "touch", "focus", "quit", "frame"};
+constexpr std::array<std::string_view, 12> action_fields = {
+    "key", "tap", "mouse", "click", "move", "move_to", "scroll", "touch", "focus", "quit", "frame", "screen"};
 constexpr std::array<std::string_view, 4> option_fields = {"t", "down", "at", "phase"};
 
 // The option fields each action takes, besides "t".
@@ -342,6 +342,19 @@ public:
         double previous_time = 0.0;
         for (std::size_t i = 0; i < events.size(); ++i) {
             const std::string path = "/events/" + std::to_string(i);
+            if (events[i].is_object() && events[i].contains("screen") && !events[i].contains("frame")) {
+                InputScript::Step step = read_event(events[i], path);
+                if (step.time < previous_time) {
+                    throw BadValue{path + "/t", format_number(step.time) +
+                                                    " is earlier than the previous event (" +
+                                                    format_number(previous_time) + ")"};
+                }
+                previous_time = step.time;
+                const json& size = events[i]["screen"];
+                const std::size_t frames = script.frame_times_.size();
+                script.screen_sizes_.push_back({frames == 0 ? 0 : frames - 1, size[0].get<int>(), size[1].get<int>()});
+                continue;
+            }
             if (events[i].is_object() && events[i].contains("frame")) {
                 // Checked as any event, then kept apart: a frame time plays no input.
                 InputScript::Step step = read_event(events[i], path);
@@ -410,7 +423,7 @@ private:
         if (found.empty()) {
             throw BadValue{path,
                            "no action (one of \"key\", \"tap\", \"mouse\", \"click\", \"move\", "
-                           "\"move_to\", \"scroll\", \"touch\", \"focus\", \"quit\", \"frame\")"};
+                           "\"move_to\", \"scroll\", \"touch\", \"focus\", \"quit\", \"frame\", \"screen\")"};
         }
         return found;
     }
@@ -457,6 +470,16 @@ private:
             }
             // Checked only: InputScriptParser::read keeps the frame time itself, as a double.
             return QuitEvent{};
+        }
+        if (action == "screen") {
+            const json& size = reader.require("screen");
+            const auto side = [](const json& n) {
+                return n.is_number_integer() && n.get<std::int64_t>() >= 1 && n.get<std::int64_t>() <= 16384;
+            };
+            if (!size.is_array() || size.size() != 2 || !side(size[0]) || !side(size[1])) {
+                reader.fail("screen", "must be [width, height] in whole pixels from 1 to 16384");
+            }
+            return QuitEvent{};  // checked only: InputScriptParser::read keeps the size
         }
         if (action == "focus") {
             return FocusEvent{reader.boolean("focus")};

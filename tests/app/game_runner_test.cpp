@@ -240,6 +240,9 @@ TEST_F(GameRunner, AWindowedAutopilotRunRecordedAndReplayedHeadlessEndsWithTheSa
     const auto window_hashes = hash_lines(window.out);
     ASSERT_EQ(window_hashes.size(), 5u) << window.out;
     std::filesystem::remove(scratch / "prefs.json");
+    // The recording holds the window's screen size, which the headless replay (1280x720 of
+    // its own) takes from it.
+    EXPECT_NE(file_text(recording).find(R"("screen": [64, 36])"), std::string::npos);
     Outcome replay = run({"--headless", "--scene", "Proving Ground", "--input", recording, "--hash-every", "30"});
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(hash_lines(replay.out), window_hashes);

@@ -113,3 +113,29 @@ TEST(InputRecorder, AMoveWithAPlaceLeavesThePointerThereAndBadFrameTimesAreRefus
 
 }  // namespace
 }  // namespace rg
+
+namespace rg {
+namespace {
+
+TEST(InputRecorder, TheScreenSizeIsWrittenWhenItChangesAndReadBackWithItsFrame) {
+    InputRecorder recorder;
+    const int sizes[4][2] = {{1280, 720}, {1280, 720}, {640, 480}, {640, 480}};
+    for (int frame = 0; frame < 4; ++frame) {
+        recorder.begin_frame(0.02 * (frame + 1), 0.02);
+        recorder.screen(sizes[frame][0], sizes[frame][1]);
+    }
+    InputScriptResult loaded = InputScript::parse(recorder.text(), "run.txt");
+    ASSERT_TRUE(loaded) << loaded.error;
+    const auto& read = loaded.script->screen_sizes();
+    ASSERT_EQ(read.size(), 2u) << recorder.text();
+    EXPECT_EQ(read[0].frame, 0u);
+    EXPECT_EQ(read[0].width, 1280);
+    EXPECT_EQ(read[1].frame, 2u);
+    EXPECT_EQ(read[1].height, 480);
+    EXPECT_EQ(loaded.script->event_count(), 0u) << "sizes and frame times are no input";
+    InputScriptResult bad = InputScript::parse(R"({"events": [{"t": 0, "screen": [0, 480]}]})", "s.json");
+    EXPECT_EQ(bad.error, "s.json: /events/0/screen: must be [width, height] in whole pixels from 1 to 16384");
+}
+
+}  // namespace
+}  // namespace rg
