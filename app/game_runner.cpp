@@ -14,6 +14,7 @@
 #include "app/autopilot/player_controls.hpp"
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
+#include "app/run_clock.hpp"
 #include "app/run_stats.hpp"
 #include "app/state_hash_game.hpp"
 #include "engine/core/state_hash.hpp"
@@ -132,6 +133,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         if (stats) stats->on_log_line(line.text);
     });
     engine.random().reseed(options.seed);
+    use_run_time_as_wall_clock(engine);
     // Sound only in a real windowed game: headless and screenshot runs stay silent.
     const bool real_audio = window && !screenshot;
     install_engine_services(engine, EngineServicesOptions{.content_root = content, .real_audio = real_audio});

@@ -52,3 +52,23 @@ TEST(RunStats, TheSummaryLineNamesTheOutcomeAndTheFigures) {
 
 }  // namespace
 }  // namespace rg::app
+
+#include "app/run_clock.hpp"
+#include "engine/time/time.hpp"
+
+namespace rg::app {
+namespace {
+
+TEST(RunClock, TheWallClockIsTheRunsUnscaledTimeHoweverFastTheFramesRun) {
+    // A headless run does a minute of frames in a blink; the grenade's throw gap, timed by the
+    // wall clock, must see the minute.
+    Engine engine;
+    use_run_time_as_wall_clock(engine);
+    engine.time().set_time_scale(0.0f);  // a paused game: the wall clock goes on
+    engine.run_frames(3600, 1.0 / 60.0);
+    EXPECT_NEAR(engine.time().wall_clock(), 60.0, 1e-9);
+    EXPECT_EQ(engine.time().wall_clock(), engine.time().unscaled_time());
+}
+
+}  // namespace
+}  // namespace rg::app
