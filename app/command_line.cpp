@@ -116,6 +116,22 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.prefs) || o.prefs.empty()) return fail(needs("a file path"));
         } else if (arg == "--input") {
             if (!take_value(o.input) || o.input.empty()) return fail(needs("a file path"));
+        } else if (arg == "--record") {
+            if (!take_value(o.record) || o.record.empty()) return fail(needs("a file path"));
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--autopilot-skill") {
+            std::string v;
+            if (!take_value(v) || !parse_double(v, o.autopilot_skill) || o.autopilot_skill < 0 || o.autopilot_skill > 1)
+                return fail(needs("a skill from 0 (a beginner) to 1 (a very good player)"));
+            o.autopilot = true;
+        } else if (arg == "--hash") {
+            o.hash = true;
+        } else if (arg == "--hash-every") {
+            std::string v;
+            if (!take_value(v) || !parse_int(v, o.hash_every) || o.hash_every < 1 || o.hash_every > max_frames)
+                return fail(needs("a whole number of frames from 1 to " + number_text(max_frames)));
+            o.hash = true;
         } else if (arg == "--content") {
             if (!take_value(o.content) || o.content.empty()) return fail(needs("a folder path"));
         } else if (arg == "--frame-time") {
@@ -166,6 +182,16 @@ std::string usage_text() {
            "  --prefs PATH         preference file (default: the user's data folder)\n"
            "  --input FILE         play scripted input from a JSON file instead of the devices\n"
            "                       (a regular file of at most " + input_cap + ")\n"
+           "  --record FILE        at the run's end, write every input it read, frame by frame\n"
+           "                       with the frame times, as a script for --input; played back,\n"
+           "                       a recording also sets the run's frame times and length\n"
+           "  --autopilot          the autopilot plays, through the player's own controls; a\n"
+           "                       headless run ends when the mission is complete\n"
+           "  --autopilot-skill S  how well it plays, 0 (a beginner) to 1 (a very good player;\n"
+           "                       the default)\n"
+           "  --hash               print the state hash (objects, transforms, health, score, the\n"
+           "                       random source) every 60 frames and at the end of the run\n"
+           "  --hash-every N       the same every N frames (1 to " + number_text(max_frames) + ")\n"
            "  --content DIR        content folder (default: found next to the program)\n"
            "  --check-content      load every scene of the build list and everything it names,\n"
            "                       print each problem, and exit (1 if there is any); takes only\n"
@@ -175,7 +201,9 @@ std::string usage_text() {
            "\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen, F3 the debug overlay.\n"
-           "The same seed, scene and input give the same headless (or screenshot) run.\n";
+           "The same seed, scene and input give the same headless (or screenshot) run; a replay\n"
+           "of a recording also needs the preferences the recorded run started from (checkpoints\n"
+           "are kept there). A headless run ends with a one-line run summary.\n";
 }
 
 }  // namespace rg::app

@@ -14,6 +14,8 @@ namespace rg::app {
 inline constexpr double max_seconds = 100'000.0;
 /// --frames: [Limit: 0 to 100 000 000] frames (about 19 days at 60 frames per second).
 inline constexpr long max_frames = 100'000'000;
+/// --hash-every: [Limit: 1 to max_frames] frames.
+inline constexpr long default_hash_every = 60;
 /// --frame-time: [Limit: 0.001 to 1] seconds.
 inline constexpr double min_frame_time = 0.001;
 inline constexpr double max_frame_time = 1.0;
@@ -36,6 +38,15 @@ struct Options {
     std::string prefs;
     /// Scripted input file (JSON), played instead of device input.
     std::string input;
+    /// File to write every input the run read to, as an input script with the frame times
+    /// (played again with --input); empty = none.
+    std::string record;
+    /// The autopilot plays through the player's controls, at `autopilot_skill` [Limit: 0 to 1].
+    bool autopilot = false;
+    double autopilot_skill = 1.0;
+    /// Print the state hash every `hash_every` frames and at the end.
+    bool hash = false;
+    long hash_every = default_hash_every;
     /// Content folder; empty = the one found next to the program or in the source tree.
     std::string content;
     /// Fixed frame time of headless and screenshot runs, in seconds [Limit: min_frame_time to

@@ -10,11 +10,18 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/autopilot/autopilot.hpp"
+#include "app/autopilot/player_controls.hpp"
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
+#include "app/run_clock.hpp"
+#include "app/run_stats.hpp"
+#include "app/state_hash_game.hpp"
+#include "engine/core/state_hash.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/setup/engine_services.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -24,6 +31,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/time/time.hpp"
+#include "engine/view/screen.hpp"
 #include "game/register_game_types.hpp"
 
 namespace rg::app {
@@ -117,11 +125,15 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path content = find_content(options);
     if (!content_folder_is_there(content, err)) return 1;
 
+    // Declared before the engine so that log lines of its shutdown still find a (empty) handle.
+    Ref<RunStats> stats;
     Engine engine;
-    engine.log().set_sink([&out](const LogLine& line) {
+    engine.log().set_sink([&out, &stats](const LogLine& line) {
         out << '[' << to_string(line.level) << "] " << line.text << std::endl;
+        if (stats) stats->on_log_line(line.text);
     });
     engine.random().reseed(options.seed);
+    use_run_time_as_wall_clock(engine);
     // Sound only in a real windowed game: headless and screenshot runs stay silent.
     const bool real_audio = window && !screenshot;
     install_engine_services(engine, EngineServicesOptions{.content_root = content, .real_audio = real_audio});
@@ -143,17 +155,64 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.log().info("Rendering with OpenGL " + window->description());
     }
     game::install_game(engine);
+    stats = Ref<RunStats>(&RunStats::install(engine));
+    register_game_state_hash(engine);
     engine.prefs().open(options.prefs.empty() ? Prefs::default_path() : std::filesystem::path(options.prefs));
 
-    if (script) {
-        engine.set_input_feed([&](Input& input) { script->feed(input, engine.time().unscaled_time()); });
-    }
     BackgroundPause pause(engine);
     std::optional<WindowEvents> events;
-    if (window) {
-        events.emplace(engine, *window, screenshot ? nullptr : &pause);
-        if (!script) engine.set_input_feed([&](Input& input) { events->pump(&input); });
+    if (window) events.emplace(engine, *window, screenshot ? nullptr : &pause);
+    // The frame's input: a script, else the window's devices; the recorder hears all of it.
+    // What the game lays out on screen follows the screen's size: a headless run takes --size,
+    // and a replay the sizes the recorded run had (the recording lists them).
+    Screen& screen = engine.shared<Screen>();
+    if (!window) {
+        screen.width = options.width;
+        screen.height = options.height;
     }
+    std::optional<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace();
+        recorder->attach(engine.input());
+    }
+    double frame_dt = options.frame_time;
+    std::size_t feeding_frame = 0, next_screen = 0;  // the frame being fed (0-based)
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) autopilot.emplace(options.autopilot_skill, options.seed);
+    // The pointer rests mid-window, where a locked pointer is held.
+    const glm::vec2 pointer_rest{static_cast<float>(options.width) / 2.0f, static_cast<float>(options.height) / 2.0f};
+    engine.set_input_feed([&](Input& input) {
+        if (recorder) recorder->begin_frame(engine.time().unscaled_time(), frame_dt);
+        if (script) {
+            script->feed(input, engine.time().unscaled_time());
+            // A recording's screen sizes come in the frames they came in the recorded run.
+            const auto& sizes = script->screen_sizes();
+            while (next_screen < sizes.size() && sizes[next_screen].frame <= feeding_frame) {
+                screen.width = sizes[next_screen].width;
+                screen.height = sizes[next_screen].height;
+                ++next_screen;
+            }
+        } else if (events) {
+            events->pump(autopilot ? nullptr : &input);
+        }
+        if (recorder) recorder->screen(screen.width, screen.height);
+        if (autopilot) {
+            DeviceControls controls(input, pointer_rest);
+            autopilot->drive(engine, controls, frame_dt);
+        }
+    });
+    const auto save_recording = [&]() -> bool {
+        if (!recorder) return true;
+        recorder->detach();
+        std::string error;
+        if (!recorder->save(options.record, error)) {
+            err << "rearguard: --record " << error << "\n";
+            return false;
+        }
+        engine.log().info("Recorded " + std::to_string(recorder->frame_count()) + " frames of input to " +
+                          options.record);
+        return true;
+    };
 
     SceneManager& scenes = *engine.system<SceneManager>();
     if (scenes.fatal_error()) {
@@ -170,17 +229,26 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
     // Headless and screenshot runs use the fixed frame time; the window uses the clock.
     const bool fixed_time = !window || screenshot;
-    const std::int64_t frames = frames_to_run(options, screenshot);
+    // A recording plays at its own frame times, and ends with its last frame unless told otherwise.
+    const std::vector<double> recorded_times = script ? script->frame_times() : std::vector<double>{};
+    std::int64_t frames = frames_to_run(options, screenshot);
+    if (!recorded_times.empty() && !options.frames && !options.seconds)
+        frames = static_cast<std::int64_t>(recorded_times.size());
     std::int64_t ran = 0;
+    std::string started_scene;
     auto last = std::chrono::steady_clock::now();
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
         if (window && script) events->pump(nullptr);  // keep the window alive under scripted input
         double dt = options.frame_time;
-        if (!fixed_time) {
+        if (static_cast<std::size_t>(ran) < recorded_times.size()) {
+            dt = recorded_times[static_cast<std::size_t>(ran)];
+        } else if (!fixed_time) {
             auto now = std::chrono::steady_clock::now();
             dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
             last = now;
         }
+        frame_dt = dt;
+        feeding_frame = static_cast<std::size_t>(ran);
         engine.run_frame(dt);
         ++ran;
         if (scenes.fatal_error()) {
@@ -191,6 +259,10 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             err << "rearguard: scene \"" << options.scene << "\" could not be loaded (see the log above)\n";
             return 1;
         }
+        if (ran == 1) started_scene = scenes.active_name();
+        if (autopilot && !window && stats->tally().mission_complete) break;
+        if (options.hash && ran % options.hash_every == 0)
+            engine.log().info("State hash at frame " + std::to_string(ran) + ": " + hash_text(hash_state(engine)));
         if (!fixed_time && options.seconds && engine.time().unscaled_time() >= *options.seconds) break;
         if (window) {
             if (screenshot && (ran == frames || engine.quit_requested())) {
@@ -205,11 +277,15 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             window->swap();
         }
     }
+    if (!save_recording()) return 1;
+    if (options.hash)
+        engine.log().info("State hash at the end (frame " + std::to_string(ran) + "): " + hash_text(hash_state(engine)));
     if (window) {
         engine.log().info("Run ended after " + std::to_string(ran) + " frames");
         return 0;
     }
     engine.log().info("Headless run ended after " + std::to_string(ran) + " frames");
+    engine.log().info(summary_line(started_scene, stats->final_tally()));
     return 0;
 }
 

@@ -33,6 +33,7 @@ void Input::begin_frame() {
 }
 
 void Input::apply(const InputEvent& event) {
+    if (tap_) tap_(event);
     std::visit(Overloaded{
                    [this](const KeyEvent& e) { apply_key(e); },
                    [this](const MouseButtonEvent& e) { apply_button(e); },

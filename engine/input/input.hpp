@@ -15,6 +15,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ public:
     ///   with phase `ended`.
     /// - Quit is remembered until the program ends.
     void apply(const InputEvent& event);
+
+    /// Calls `tap` with every event `apply` is given, before it is applied, whoever applies it
+    /// (the device layer, a script, the autopilot). The input recorder listens here. An empty
+    /// function removes the tap. The tap must not call `apply`.
+    void set_event_tap(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
 
     // --- keyboard ---
     /// The key is held down now.
@@ -154,6 +160,7 @@ private:
     std::vector<ExtraAxis> extra_axes_;
     bool quit_requested_ = false;
     bool has_focus_ = true;
+    std::function<void(const InputEvent&)> tap_;
 };
 
 }  // namespace rg

@@ -70,7 +70,7 @@ void InputScript::play(const Action& action, Input& input) {
                 input.apply(MouseButtonEvent{e.button, true, at});
                 pending_releases_.emplace_back(MouseButtonEvent{e.button, false, at});
             },
-            [&](const MoveBy& e) { input.apply(MouseMotionEvent{pointer + e.delta, e.delta}); },
+            [&](const MoveBy& e) { input.apply(MouseMotionEvent{e.at.value_or(pointer + e.delta), e.delta}); },
             [&](const MoveTo& e) {
                 input.apply(MouseMotionEvent{e.position, e.position - pointer});
             },

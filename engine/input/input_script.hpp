@@ -15,7 +15,9 @@
 ///   {"t": 1.3, "click": "left", "at": [640, 360]}
 ///                                                button goes down, and up one frame later;
 ///                                                "at" optional as above
-///   {"t": 2.0, "move": [30, 0]}                  pointer moves by [dx, dy] pixels (y up)
+///   {"t": 2.0, "move": [30, 0]}                  pointer moves by [dx, dy] pixels (y up);
+///                                                "at" (optional) is where it then is (a
+///                                                locked pointer moves without going anywhere)
 ///   {"t": 2.1, "move_to": [100, 50]}             pointer moves to [x, y]
 ///   {"t": 2.5, "scroll": 1}                      wheel steps up (negative: down); or [x, y]
 ///   {"t": 3.0, "touch": 1, "phase": "began", "at": [100, 200]}
@@ -25,6 +27,13 @@
 ///                                                ending (the touch ends where it is)
 ///   {"t": 3.5, "focus": false}                   the window loses (true: gains) focus
 ///   {"t": 4.0, "quit": true}                     the user asks to close
+///   {"t": 0.016, "frame": 0.016}                 a frame of 0.016 s ran, ending at "t": no
+///                                                input, but a run played from the script
+///                                                takes its frame times from these (a recorded
+///                                                run, see input_recorder.hpp, lists them all)
+///   {"t": 0.016, "screen": [640, 480]}           from this frame on (the last "frame" before
+///                                                it) the screen is 640 x 480 pixels (whole
+///                                                numbers 1 to 16384); for the run, not Input
 ///
 /// Key names are those of key.hpp ("a", "1", "left shift", "keypad +" ...), case ignored.
 /// Positions are screen pixels, origin bottom-left, y up; numbers must be finite. A field that
@@ -81,6 +90,16 @@ public:
     std::size_t event_count() const { return steps_.size(); }
     /// Time of the last event in seconds; 0 for an empty script.
     double end_time() const { return steps_.empty() ? 0.0 : steps_.back().time; }
+    /// The "frame" events' frame times in seconds, in file order; empty if the script has none.
+    const std::vector<double>& frame_times() const { return frame_times_; }
+    /// A "screen" event: from frame `frame` on (0-based count of the "frame" events before it,
+    /// less one; 0 when there were none) the screen is `width` x `height` pixels.
+    struct ScreenSize {
+        std::size_t frame;
+        int width, height;
+    };
+    /// The "screen" events in file order; empty if the script has none.
+    const std::vector<ScreenSize>& screen_sizes() const { return screen_sizes_; }
 
 private:
     friend class InputScriptParser;
@@ -99,6 +118,7 @@ private:
     };
     struct MoveBy {
         glm::vec2 delta;
+        std::optional<glm::vec2> at;
     };
     struct MoveTo {
         glm::vec2 position;
@@ -118,6 +138,8 @@ private:
     void play(const Action& action, Input& input);
 
     std::vector<Step> steps_;
+    std::vector<double> frame_times_;
+    std::vector<ScreenSize> screen_sizes_;
     std::size_t next_ = 0;
     std::vector<InputEvent> pending_releases_;
 };

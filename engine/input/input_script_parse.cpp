@@ -28,8 +28,8 @@ struct BadValue {
     std::string reason;
 };
 
-constexpr std::array<std::string_view, 10> action_fields = {
-    "key", "tap", "mouse", "click", "move", "move_to", "scroll", "touch", "focus", "quit"};
+constexpr std::array<std::string_view, 12> action_fields = {
+    "key", "tap", "mouse", "click", "move", "move_to", "scroll", "touch", "focus", "quit", "frame", "screen"};
 constexpr std::array<std::string_view, 4> option_fields = {"t", "down", "at", "phase"};
 
 // The option fields each action takes, besides "t".
@@ -38,7 +38,7 @@ bool action_takes(std::string_view action, std::string_view field) {
         return action == "key" || action == "mouse";
     }
     if (field == "at") {
-        return action == "mouse" || action == "click" || action == "touch";
+        return action == "mouse" || action == "click" || action == "touch" || action == "move";
     }
     if (field == "phase") {
         return action == "touch";
@@ -342,6 +342,31 @@ public:
         double previous_time = 0.0;
         for (std::size_t i = 0; i < events.size(); ++i) {
             const std::string path = "/events/" + std::to_string(i);
+            if (events[i].is_object() && events[i].contains("screen") && !events[i].contains("frame")) {
+                InputScript::Step step = read_event(events[i], path);
+                if (step.time < previous_time) {
+                    throw BadValue{path + "/t", format_number(step.time) +
+                                                    " is earlier than the previous event (" +
+                                                    format_number(previous_time) + ")"};
+                }
+                previous_time = step.time;
+                const json& size = events[i]["screen"];
+                const std::size_t frames = script.frame_times_.size();
+                script.screen_sizes_.push_back({frames == 0 ? 0 : frames - 1, size[0].get<int>(), size[1].get<int>()});
+                continue;
+            }
+            if (events[i].is_object() && events[i].contains("frame")) {
+                // Checked as any event, then kept apart: a frame time plays no input.
+                InputScript::Step step = read_event(events[i], path);
+                if (step.time < previous_time) {
+                    throw BadValue{path + "/t", format_number(step.time) +
+                                                    " is earlier than the previous event (" +
+                                                    format_number(previous_time) + ")"};
+                }
+                previous_time = step.time;
+                script.frame_times_.push_back(events[i]["frame"].get<double>());
+                continue;
+            }
             InputScript::Step step = read_event(events[i], path);
             if (step.time < previous_time) {
                 throw BadValue{path + "/t", format_number(step.time) +
@@ -398,7 +423,7 @@ private:
         if (found.empty()) {
             throw BadValue{path,
                            "no action (one of \"key\", \"tap\", \"mouse\", \"click\", \"move\", "
-                           "\"move_to\", \"scroll\", \"touch\", \"focus\", \"quit\")"};
+                           "\"move_to\", \"scroll\", \"touch\", \"focus\", \"quit\", \"frame\", \"screen\")"};
         }
         return found;
     }
@@ -421,7 +446,7 @@ private:
             return InputScript::Click{button, reader.optional_point("at")};
         }
         if (action == "move") {
-            return InputScript::MoveBy{reader.point("move")};
+            return InputScript::MoveBy{reader.point("move"), reader.optional_point("at")};
         }
         if (action == "move_to") {
             return InputScript::MoveTo{reader.point("move_to")};
@@ -437,6 +462,24 @@ private:
                 reader.require("at", "where the touch begins or moves to");
             }
             return InputScript::TouchStep{id, phase, reader.optional_point("at")};
+        }
+        if (action == "frame") {
+            const json& dt = reader.require("frame");
+            if (!dt.is_number() || !(dt.get<double>() > 0.0) || dt.get<double>() > 1.0) {
+                reader.fail("frame", "must be a frame time in seconds, more than 0 and at most 1");
+            }
+            // Checked only: InputScriptParser::read keeps the frame time itself, as a double.
+            return QuitEvent{};
+        }
+        if (action == "screen") {
+            const json& size = reader.require("screen");
+            const auto side = [](const json& n) {
+                return n.is_number_integer() && n.get<std::int64_t>() >= 1 && n.get<std::int64_t>() <= 16384;
+            };
+            if (!size.is_array() || size.size() != 2 || !side(size[0]) || !side(size[1])) {
+                reader.fail("screen", "must be [width, height] in whole pixels from 1 to 16384");
+            }
+            return QuitEvent{};  // checked only: InputScriptParser::read keeps the size
         }
         if (action == "focus") {
             return FocusEvent{reader.boolean("focus")};

@@ -19,6 +19,10 @@ public:
     /// Restarts the sequence; the same seed always gives the same sequence.
     void reseed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
+    /// Where the sequence stands (the generator's state and stream): equal for two generators
+    /// exactly when their next numbers are equal. The state hash reads it.
+    std::uint64_t state() const { return state_; }
+    std::uint64_t stream() const { return inc_; }
 
     /// Uniform 32-bit value.
     std::uint32_t next_u32();

@@ -19,6 +19,19 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_DOUBLE_EQ(r.options.frame_time, 0.02);
 }
 
+TEST(CommandLine, ReadsTheAutopilotRecordingAndHashOptions) {
+    ParseResult r = parse_command_line({"--autopilot-skill", "0.3", "--record=run.txt", "--hash-every", "10"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autopilot) << "a skill implies the autopilot";
+    EXPECT_DOUBLE_EQ(r.options.autopilot_skill, 0.3);
+    EXPECT_EQ(r.options.record, "run.txt");
+    EXPECT_TRUE(r.options.hash);
+    EXPECT_EQ(r.options.hash_every, 10);
+    ParseResult plain = parse_command_line({"--autopilot", "--hash"});
+    EXPECT_DOUBLE_EQ(plain.options.autopilot_skill, 1.0);
+    EXPECT_EQ(plain.options.hash_every, 60);
+}
+
 TEST(CommandLine, DefaultsWhenNothingIsGiven) {
     ParseResult r = parse_command_line({});
     ASSERT_EQ(r.error, "");
@@ -60,6 +73,10 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--frame-time", "0"}, "--frame-time needs seconds from 0.001 to 1, e.g. 0.016667"},
         {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
         {{"--fly"}, "unknown option --fly (see --help)"},
+        {{"--record"}, "--record needs a file path"},
+        {{"--autopilot-skill", "1.5"}, "--autopilot-skill needs a skill from 0 (a beginner) to 1 (a very good player)"},
+        {{"--autopilot-skill=-0.1"}, "--autopilot-skill needs a skill from 0 (a beginner) to 1 (a very good player)"},
+        {{"--hash-every", "0"}, "--hash-every needs a whole number of frames from 1 to 100000000"},
         {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "8x8"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "640x-480"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},

@@ -48,7 +48,9 @@ TEST_F(GameRunner, HeadlessRunLoadsTheMenuAndStopsAfterTheFrames) {
     EXPECT_EQ(r.out,
               "[info] Audio: using the silent device, stereo at 48000 Hz\n"
               "[info] Loaded scene 'Menu' (index 0)\n"
-              "[info] Headless run ended after 5 frames\n");
+              "[info] Headless run ended after 5 frames\n"
+              "[info] Run summary: scene \"Menu\", still playing, restarted 0 times, score 0, kills 0, headshots 0, "
+              "shots fired 0, accuracy -, time 0.1 s\n");
 }
 
 TEST_F(GameRunner, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
@@ -148,6 +150,102 @@ TEST_F(GameRunner, TheSameSeedGivesTheSameRun) {
     Outcome a = run({"--headless", "--frames", "30", "--seed", "9"});
     Outcome b = run({"--headless", "--frames", "30", "--seed", "9"});
     EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace
+}  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(GameRunner, ARecordedRunReplaysToTheSameInputsAtTheSameFrameTimes) {
+    std::ofstream(scratch / "play.json") << R"({"events": [{"t": 0.05, "key": "w", "down": true},
+        {"t": 0.1, "click": "left", "at": [640, 360]}, {"t": 0.2, "move": [12, -3]}, {"t": 0.25, "tap": "x"},
+        {"t": 0.3, "key": "w", "down": false}]})";
+    const std::string first = (scratch / "first.txt").string(), second = (scratch / "second.txt").string();
+    Outcome r = run({"--headless", "--scene", "Proving Ground", "--frames", "30", "--frame-time", "0.0125",
+                     "--input", (scratch / "play.json").string(), "--record", first});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Recorded 30 frames of input to " + first), std::string::npos) << r.out;
+    // The replay takes its length and frame times from the recording, and reads the same input.
+    Outcome again = run({"--headless", "--scene", "Proving Ground", "--input", first, "--record", second});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("Headless run ended after 30 frames"), std::string::npos) << again.out;
+    const std::string recorded = file_text(first);
+    EXPECT_NE(recorded.find(R"({"t": 0.0625, "frame": 0.0125})"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(R"("mouse": "left", "down": true, "at": [640, 360])"), std::string::npos) << recorded;
+    EXPECT_EQ(file_text(second), recorded);
+}
+
+}  // namespace
+}  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+std::vector<std::string> hash_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("State hash") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(GameRunner, TheSameSceneSeedAndInputGiveTheSameHashesAndAReplayGivesTheRecordedRunsHashes) {
+    std::ofstream(scratch / "play.json") << R"({"events": [{"t": 0.2, "mouse": "left", "down": true},
+        {"t": 0.3, "move": [40, 5]}, {"t": 0.6, "mouse": "left", "down": false}, {"t": 0.7, "tap": "x"}]})";
+    const std::string recording = (scratch / "run.txt").string();
+    auto play = [&](const std::string& seed, std::vector<std::string> more) {
+        std::filesystem::remove(scratch / "prefs.json");  // every run starts from no checkpoint
+        std::vector<std::string> args = {"--headless", "--scene", "Proving Ground", "--seed", seed, "--hash-every", "20"};
+        args.insert(args.end(), more.begin(), more.end());
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return hash_lines(r.out);
+    };
+    const std::string input = (scratch / "play.json").string();
+    const auto first = play("4", {"--frames", "60", "--input", input, "--record", recording});
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.back().rfind("[info] State hash at the end (frame 60): ", 0), 0u) << first.back();
+    EXPECT_EQ(play("4", {"--frames", "60", "--input", input}), first);
+    EXPECT_EQ(play("4", {"--input", recording}), first) << "the replay of the recording";
+    EXPECT_NE(play("5", {"--input", recording}).back(), first.back()) << "another seed, another run";
+}
+
+}  // namespace
+}  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+TEST_F(GameRunner, AWindowedAutopilotRunRecordedAndReplayedHeadlessEndsWithTheSameHashes) {
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    test::keep_gl_driver_loaded();
+    const std::string recording = (scratch / "window_run.txt").string();
+    // The window runs on the clock: whatever its frame times were, the recording holds them.
+    Outcome window = run({"--scene", "Proving Ground", "--size", "64x36", "--frames", "120", "--autopilot",
+                          "--record", recording, "--hash-every", "30"});
+    if (window.status != 0 && (window.err.find("cannot start video") != std::string::npos ||
+                               window.err.find("context") != std::string::npos))
+        GTEST_SKIP() << "no GL context can be made here: " << window.err;
+    ASSERT_EQ(window.status, 0) << window.err;
+    const auto window_hashes = hash_lines(window.out);
+    ASSERT_EQ(window_hashes.size(), 5u) << window.out;
+    std::filesystem::remove(scratch / "prefs.json");
+    // The recording holds the window's screen size, which the headless replay (1280x720 of
+    // its own) takes from it.
+    EXPECT_NE(file_text(recording).find(R"("screen": [64, 36])"), std::string::npos);
+    Outcome replay = run({"--headless", "--scene", "Proving Ground", "--input", recording, "--hash-every", "30"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(hash_lines(replay.out), window_hashes);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(InputScriptParse, ABrokenScriptGivesOneMessageNamingFilePlaceAndReason) {
         {R"({"events": [], "speed": 2})", R"(bad.json: /speed: unknown field (a script has only "events"))"},
         // the shape of an event
         {events(R"(1)"), "bad.json: /events/0: an event must be an object"},
-        {events(R"({"t": 1})"), R"(bad.json: /events/0: no action (one of "key", "tap", "mouse", "click", "move", "move_to", "scroll", "touch", "focus", "quit"))"},
+        {events(R"({"t": 1})"), R"(bad.json: /events/0: no action (one of "key", "tap", "mouse", "click", "move", "move_to", "scroll", "touch", "focus", "quit", "frame", "screen"))"},
         {events(R"({"t": 1, "tap": "r", "key": "r", "down": true})"), R"(bad.json: /events/0/tap: a second action in one event (it already has "key"))"},
         {events(R"({"t": 1, "key": "r", "dwon": true})"), "bad.json: /events/0/dwon: unknown field"},
         {events(R"({"t": 1, "key": "r", "a/b~": 0})"), "bad.json: /events/0/a~1b~0: unknown field"},

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/aim.hpp"
+#include "app/autopilot/autopilot.hpp"
+#include "app/autopilot/player_controls.hpp"
+#include "app/run_stats.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/object/game_object.hpp"
+#include "engine/object/transform.hpp"
+#include "engine/object/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/view/camera.hpp"
+#include "game/enemies/zombie_ai_v2.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "support/game_fixture.hpp"
+
+namespace rg::app {
+namespace {
+
+/// The input layer's double: writes down every use of the controls, and passes them on to the
+/// device controls only when told to.
+struct ControlsDouble final : PlayerControls {
+    PlayerControls* real = nullptr;
+    std::set<std::string> pressed;
+    int presses = 0, looks = 0;
+    void hold(std::string_view button, bool held) override {
+        if (held) {
+            pressed.insert(std::string(button));
+            ++presses;
+        }
+        if (real) real->hold(button, held);
+    }
+    void look(glm::vec2 units) override {
+        if (units != glm::vec2(0.0f)) ++looks;
+        if (real) real->look(units);
+    }
+};
+
+/// The proving ground's first wave: walkers come down the lanes at the player.
+struct AutopilotOnTheProvingGround : game::test::GameFixture {
+    AutopilotOnTheProvingGround() : GameFixture({.frame_seconds = 1.0 / 60.0}) {}
+    /// Plays up to `seconds` with the autopilot at `skill` on `controls`; returns the kills.
+    int play(ControlsDouble& controls, double seconds, bool pass_on) {
+        RunStats& stats = RunStats::install(engine);
+        scenes().load(1);
+        Autopilot pilot(1.0, 7);
+        engine.set_input_feed([&](Input& input) {
+            DeviceControls device(input, {640.0f, 360.0f});
+            controls.real = pass_on ? &device : nullptr;
+            pilot.drive(engine, controls, 1.0 / 60.0);
+            controls.real = nullptr;
+        });
+        for (int frame = 0; frame < seconds * 60 && engine.log().count("Announcement: Wave 2 of 5") == 0; ++frame)
+            step_frames(1);
+        return stats.tally().kills;
+    }
+};
+
+TEST_F(AutopilotOnTheProvingGround, KillsTheWalkersOfTheFirstWaveThroughTheButtonsAndLookAxesAlone) {
+    ControlsDouble controls;
+    const int kills = play(controls, 40.0, true);
+    EXPECT_GE(kills, 2) << log_text();
+    EXPECT_EQ(engine.log().count("Announcement: Wave 2 of 5"), 1u) << "the wave fell\n" << log_text();
+    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached";
+    EXPECT_GT(controls.looks, 0);
+    EXPECT_TRUE(controls.pressed.count("Fire1"));
+    for (const std::string& b : controls.pressed)
+        EXPECT_TRUE(b == "Fire1" || b == "Fire2" || b == "Fire3" || b == "Reload") << b;
+}
+
+TEST_F(AutopilotOnTheProvingGround, WithItsControlsCutOffItKillsNothing) {
+    // The same autopilot whose button presses and look moves reach nothing: its kills are the
+    // controls' doing, not a reach into the game.
+    ControlsDouble controls;
+    EXPECT_EQ(play(controls, 20.0, false), 0);
+    EXPECT_GT(controls.looks, 0);
+}
+
+TEST(LookAim, LearnsTheFeelOfTheLookAndNeverTurnsFasterThanItsRate) {
+    // Degrees per axis unit as the game might set them: low sensitivity, normal, the sights.
+    for (float gain : {0.5f, 3.0f, 15.0f}) {
+        LookAim aim;
+        float yaw = 0.0f, pitch = 0.0f;
+        const float target_yaw = 120.0f, target_pitch = -10.0f, rate = 200.0f, dt = 1.0f / 60.0f;
+        float fastest = 0.0f;
+        for (int frame = 0; frame < 180; ++frame) {
+            glm::vec2 units = aim.step(yaw, pitch, target_yaw - yaw, target_pitch - pitch, rate, dt);
+            const float turn = gain * units.x;
+            fastest = std::fmax(fastest, std::fabs(turn) / dt);
+            yaw += turn;
+            pitch += gain * units.y;
+        }
+        EXPECT_LE(fastest, rate * 1.001f) << "gain " << gain;
+        EXPECT_NEAR(yaw, target_yaw, 0.5f) << "gain " << gain;
+        EXPECT_NEAR(pitch, target_pitch, 0.5f) << "gain " << gain;
+        EXPECT_NEAR(aim.gain().x, gain, gain * 0.05f);
+    }
+}
+
+}  // namespace
+}  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+/// A zombie in plain view ten metres ahead of the camera and, when asked, the President
+/// standing in the line of fire.
+struct AutopilotAtTheRange : game::test::GameFixture {
+    void build(bool president_in_the_way) {
+        GameObject& camera = world().create("Main Camera");
+        camera.set_tag("MainCamera");
+        camera.add<Camera>();
+        camera.transform().set_position({0.0f, 1.7f, 0.0f});
+        // Already looking at the zombie's head: no turn is needed to be on target.
+        const glm::vec3 head{0.0f, Skill::at(1.0).aim_height, 10.0f};
+        camera.transform().set_rotation(glm::quatLookAtLH(glm::normalize(head - glm::vec3(0.0f, 1.7f, 0.0f)), glm::vec3(0, 1, 0)));
+        GameObject& zombie = world().create("Walker");
+        zombie.add<game::ZombieAIv2>();
+        zombie.transform().set_position({0.0f, 0.0f, 10.0f});
+        if (president_in_the_way) {
+            GameObject& president = world().create("President");
+            president.set_tag("VIP");
+            president.add<BoxCollider>().set_size({4.0f, 6.0f, 0.5f});
+            president.transform().set_position({0.0f, 2.0f, 5.0f});
+        }
+        step_frames(1);
+    }
+    ControlsDouble drive(double seconds) {
+        ControlsDouble controls;
+        Autopilot pilot(1.0, 3);
+        for (int frame = 0; frame < seconds * 60; ++frame) pilot.drive(engine, controls, 1.0 / 60.0);
+        return controls;
+    }
+};
+
+TEST_F(AutopilotAtTheRange, FiresAtAZombieInPlainView) {
+    build(false);
+    EXPECT_TRUE(drive(2.0).pressed.count("Fire1")) << log_text();
+}
+
+TEST_F(AutopilotAtTheRange, HoldsFireWhileThePresidentIsInTheLineOfFire) {
+    build(true);
+    EXPECT_FALSE(drive(2.0).pressed.count("Fire1")) << log_text();
+}
+
+}  // namespace
+}  // namespace rg::app
