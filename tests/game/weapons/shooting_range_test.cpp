@@ -86,7 +86,7 @@ TEST_F(ShootingRange, TheFlameThrowerBurnsAnOlderZombieToDeath) {
     pending.push_back(rg::MouseButtonEvent{rg::MouseButton::left, true, {640, 360}});
     for (int i = 0; i < frames_for(6.0) && zombie.alive; ++i) frame();
     EXPECT_FALSE(zombie.alive) << "health " << zombie.health << " at z " << zombie.transform().position().z
-                               << " flame " << find_including_inactive("Player/Head/Main Camera/Flame Thrower/Flame")->active_self()
+                               << " flame " << find_including_inactive("Player/Head/Weapons/Flame Thrower/Flame")->active_self()
                                << "\n" << log_text();
 }
 
@@ -96,7 +96,7 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     ASSERT_FALSE(scope_object.active_self()) << "the scope starts down";
     ASSERT_FALSE(picture.active_self());
 
-    Gun& rifle = *find_including_inactive("Player/Head/Main Camera/Rifle")->get<Gun>();
+    Gun& rifle = *find_including_inactive("Player/Head/Weapons/Rifle")->get<Gun>();
     press(rg::Key::space);
     ASSERT_TRUE(rifle.scopeActive) << log_text();
     EXPECT_FALSE(find_including_inactive("Player/Head/Main Camera")->active_self());
@@ -134,6 +134,14 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     press(rg::Key::n);
     EXPECT_FALSE(scope_object.get<NightVision>()->enabled());
     EXPECT_EQ(lens_camera.find_effect("NightVision"), nullptr);
+
+    // The rifle stays live while the main camera is off: a shot through the scope spends a round.
+    const int before = rifle.GetRoundsInClip();
+    pending.push_back(rg::MouseButtonEvent{rg::MouseButton::left, true, {640, 360}});
+    frame();
+    pending.push_back(rg::MouseButtonEvent{rg::MouseButton::left, false, {640, 360}});
+    frame();
+    EXPECT_EQ(rifle.GetRoundsInClip(), before - 1) << "the scoped rifle fires";
 
     press(rg::Key::space);
     EXPECT_TRUE(find_including_inactive("Player/Head/Main Camera")->active_self());
