@@ -1,14 +1,24 @@
-// The shipped Shooting Range: what it places for the key-driven weapons, and its flame thrower
-// burning an older zombie to death.
+// The shipped Shooting Range: what it places for the key-driven weapons, its flame thrower
+// burning an older zombie to death, and its scope rig raised on Space: the scope camera drawing
+// into the picture, the zoom steps, the range read-out and night vision.
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/touch_controls.hpp"
+#include "engine/view/camera.hpp"
+#include "game/view/kawase_blur.hpp"
+#include "game/view/night_vision.hpp"
+#include "game/view/range_finder.hpp"
+#include "game/view/sniper_scope.hpp"
 #include "game/enemies/zombie_ai.hpp"
 #include "game/weapons/flame_thrower.hpp"
 #include "game/weapons/gun.hpp"
@@ -32,6 +42,14 @@ protected:
         step(0.1);
     }
     std::vector<rg::InputEvent> pending;
+
+    /// One press and release of `key`, a frame each.
+    void press(rg::Key key) {
+        pending.push_back(rg::KeyEvent{key, true});
+        frame();
+        pending.push_back(rg::KeyEvent{key, false});
+        frame();
+    }
 };
 
 TEST_F(ShootingRange, LoadsByNameAfterTheMissionAndSurvivalIndicesWithThePlayersWeapons) {
@@ -68,8 +86,67 @@ TEST_F(ShootingRange, TheFlameThrowerBurnsAnOlderZombieToDeath) {
     pending.push_back(rg::MouseButtonEvent{rg::MouseButton::left, true, {640, 360}});
     for (int i = 0; i < frames_for(6.0) && zombie.alive; ++i) frame();
     EXPECT_FALSE(zombie.alive) << "health " << zombie.health << " at z " << zombie.transform().position().z
-                               << " flame " << find_including_inactive("Player/Head/Main Camera/Flame Thrower/Flame")->active_self()
+                               << " flame " << find_including_inactive("Player/Head/Weapons/Flame Thrower/Flame")->active_self()
                                << "\n" << log_text();
+}
+
+TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZoomAndNightVision) {
+    rg::GameObject& scope_object = *find_including_inactive("Player/Head/Scope Camera");
+    rg::GameObject& picture = *find_including_inactive("HUD/Scope View");
+    ASSERT_FALSE(scope_object.active_self()) << "the scope starts down";
+    ASSERT_FALSE(picture.active_self());
+
+    Gun& rifle = *find_including_inactive("Player/Head/Weapons/Rifle")->get<Gun>();
+    press(rg::Key::space);
+    ASSERT_TRUE(rifle.scopeActive) << log_text();
+    EXPECT_FALSE(find_including_inactive("Player/Head/Main Camera")->active_self());
+    ASSERT_TRUE(scope_object.active_in_hierarchy());
+    ASSERT_TRUE(picture.active_in_hierarchy());
+    rg::Camera& lens_camera = *scope_object.get<rg::Camera>();
+    EXPECT_EQ(lens_camera.target_texture, "ui/hud/scope_view") << "it draws into a render texture, not the screen";
+    EXPECT_EQ(component<rg::Image>("HUD/Scope View/Lens").sprite.asset, lens_camera.target_texture)
+        << "the picture shows what the scope camera draws";
+    rg::Camera* main = rg::Camera::main(engine);
+    ASSERT_NE(main, nullptr) << "something draws the screen while the scope is up";
+    EXPECT_EQ(&main->game_object(), find_including_inactive("Player/Head/Scope Camera/Scope Eye"));
+    EXPECT_NE(lens_camera.find_effect("KawaseBlur"), nullptr) << log_text();
+    EXPECT_EQ(lens_camera.find_effect("NightVision"), nullptr) << "night vision starts off";
+
+    // The read-out comes every quarter second, in metres, with the zoom factor.
+    for (int i = 0; i < frames_for(0.5); ++i) frame();
+    const std::string& readout = component<rg::Text>("HUD/Scope View/Lens/Range Readout").text;
+    EXPECT_TRUE(std::regex_match(readout, std::regex(R"(RNG (\d+\.\d\d m|INF)\n\nZOOM x0)"))) << readout;
+
+    SniperScope& scope = *scope_object.get<SniperScope>();
+    press(rg::Key::plus);
+    EXPECT_EQ(scope.zoomX, 1);
+    EXPECT_TRUE(scope_object.get<rg::AudioSource>()->is_playing()) << "a zoom step clicks";
+    for (int i = 0; i < frames_for(0.5); ++i) frame();
+    EXPECT_FLOAT_EQ(lens_camera.field_of_view, 30.0f);
+    EXPECT_EQ(engine.shared<KawaseBlur>().Iterations, 2);
+    EXPECT_TRUE(std::regex_match(readout, std::regex(R"(RNG (\d+\.\d\d m|INF)\n\nZOOM x2)"))) << readout;
+
+    press(rg::Key::n);
+    EXPECT_TRUE(scope.nightVision);
+    EXPECT_TRUE(scope_object.get<NightVision>()->enabled());
+    frame();
+    EXPECT_NE(lens_camera.find_effect("NightVision"), nullptr);
+    press(rg::Key::n);
+    EXPECT_FALSE(scope_object.get<NightVision>()->enabled());
+    EXPECT_EQ(lens_camera.find_effect("NightVision"), nullptr);
+
+    // The rifle stays live while the main camera is off: a shot through the scope spends a round.
+    const int before = rifle.GetRoundsInClip();
+    pending.push_back(rg::MouseButtonEvent{rg::MouseButton::left, true, {640, 360}});
+    frame();
+    pending.push_back(rg::MouseButtonEvent{rg::MouseButton::left, false, {640, 360}});
+    frame();
+    EXPECT_EQ(rifle.GetRoundsInClip(), before - 1) << "the scoped rifle fires";
+
+    press(rg::Key::space);
+    EXPECT_TRUE(find_including_inactive("Player/Head/Main Camera")->active_self());
+    EXPECT_FALSE(scope_object.active_in_hierarchy());
+    EXPECT_FALSE(picture.active_in_hierarchy());
 }
 
 }  // namespace
