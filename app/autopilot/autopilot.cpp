@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/autopilot/threat.hpp"
 #include "engine/object/game_object.hpp"
 
 namespace rg::app {
@@ -35,16 +36,7 @@ void Autopilot::set(PlayerControls& controls, int which, bool held) {
     controls.hold(button_names[which], held);
 }
 
-const SeenZombie* Autopilot::choose(const View& view) {
-    const SeenZombie* best = nullptr;
-    for (const SeenZombie& z : view.zombies) {
-        if (z.object.get() == target_.get()) return &z;  // keeps its target while it is in view
-        if (!best || (z.countdown && !best->countdown) ||
-            (z.countdown == best->countdown && z.distance < best->distance))
-            best = &z;
-    }
-    return best;
-}
+const SeenZombie* Autopilot::choose(const View& view) { return choose_target(view, target_.get()); }
 
 void Autopilot::grenade_at_group(const View& view, const SeenZombie& target, PlayerControls& controls, double dt) {
     if (grenade_held_ >= 0.0) {

@@ -1,7 +1,9 @@
 #include "app/autopilot/sight.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -54,6 +56,12 @@ View look_around(rg::Engine& engine) {
     const rg::Transform& eye = camera->transform();
     view.eye = eye.position();
     angles_of(eye.forward(), view.yaw, view.pitch);
+    // What the zombies go for, as far as the player can see: himself, and the people on screen.
+    std::vector<glm::vec3> goals{view.eye};
+    for (const rg::GameObject* person : engine.world().find_all_with_tag(game::tags::VIP))
+        if (person->active_in_hierarchy() &&
+            on_screen(camera->world_to_viewport_point(person->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f))))
+            goals.push_back(person->transform().position());
     for (game::ZombieBase* z : engine.world().find_objects_of_type<game::ZombieBase>()) {
         if (!z->alive) continue;
         const glm::vec3 feet = z->transform().position();
@@ -64,6 +72,8 @@ View look_around(rg::Engine& engine) {
         seen.feet = feet;
         seen.distance = glm::distance(feet, view.eye);
         seen.countdown = z->countdown && z->countdown->active_in_hierarchy();
+        seen.to_goal = glm::distance(feet, goals.front());
+        for (const glm::vec3& goal : goals) seen.to_goal = std::min(seen.to_goal, glm::distance(feet, goal));
         view.zombies.push_back(seen);
     }
     view.ammo = shown_number(engine, ammo_label_tag);

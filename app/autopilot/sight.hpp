@@ -23,6 +23,9 @@ struct SeenZombie {
     float distance = 0.0f;
     /// A breach countdown shows over its head.
     bool countdown = false;
+    /// Metres from its feet to the nearest of what it goes for that the player can see: the
+    /// player himself, and the President and civilians on screen.
+    float to_goal = 0.0f;
 };
 
 struct View {
