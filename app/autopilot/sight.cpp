@@ -72,8 +72,18 @@ View look_around(rg::Engine& engine) {
         seen.feet = feet;
         seen.distance = glm::distance(feet, view.eye);
         seen.countdown = z->countdown && z->countdown->active_in_hierarchy();
-        seen.to_goal = glm::distance(feet, goals.front());
-        for (const glm::vec3& goal : goals) seen.to_goal = std::min(seen.to_goal, glm::distance(feet, goal));
+        // Its goal is what it faces: the nearest of those within 45 degrees of its heading; one
+        // facing none of them is taken as coming for the player.
+        const glm::vec3 heading = z->transform().forward();
+        seen.to_goal = -1.0f;
+        for (const glm::vec3& goal : goals) {
+            glm::vec3 to = goal - feet;
+            to.y = 0.0f;
+            const float metres = glm::length(to);
+            const bool faced = metres < 1e-3f || glm::dot(heading, to / metres) > 0.7071f;
+            if (faced && (seen.to_goal < 0.0f || metres < seen.to_goal)) seen.to_goal = metres;
+        }
+        if (seen.to_goal < 0.0f) seen.to_goal = seen.distance;
         view.zombies.push_back(seen);
     }
     view.ammo = shown_number(engine, ammo_label_tag);

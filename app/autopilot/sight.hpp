@@ -23,8 +23,9 @@ struct SeenZombie {
     float distance = 0.0f;
     /// A breach countdown shows over its head.
     bool countdown = false;
-    /// Metres from its feet to the nearest of what it goes for that the player can see: the
-    /// player himself, and the President and civilians on screen.
+    /// Metres from its feet to what it goes for, as the player can tell: of the player himself and
+    /// the President and civilians on screen, the nearest it faces (within 45 degrees); the
+    /// player when it faces none of them.
     float to_goal = 0.0f;
 };
 

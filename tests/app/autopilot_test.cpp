@@ -70,7 +70,7 @@ TEST_F(AutopilotOnTheProvingGround, KillsTheWalkersOfTheFirstWaveThroughTheButto
     const int kills = play(controls, 40.0, true);
     EXPECT_GE(kills, 2) << log_text();
     EXPECT_EQ(engine.log().count("Announcement: Wave 2 of 5"), 1u) << "the wave fell\n" << log_text();
-    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached";
+    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached\n" << log_text();
     EXPECT_GT(controls.looks, 0);
     EXPECT_TRUE(controls.pressed.count("Fire1"));
     for (const std::string& b : controls.pressed)
