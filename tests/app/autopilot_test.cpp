@@ -18,6 +18,7 @@
 #include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/view/camera.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -150,6 +151,63 @@ TEST_F(AutopilotAtTheRange, FiresAtAZombieInPlainView) {
 TEST_F(AutopilotAtTheRange, HoldsFireWhileThePresidentIsInTheLineOfFire) {
     build(true);
     EXPECT_FALSE(drive(2.0).pressed.count("Fire1")) << log_text();
+}
+
+/// Zombies standing ahead of the camera (which looks at the first one's head), and the HUD's
+/// grenade count.
+struct AutopilotFacingAGroup : game::test::GameFixture {
+    void build(const std::vector<glm::vec3>& feet, const char* grenades_shown) {
+        GameObject& camera = world().create("Main Camera");
+        camera.set_tag("MainCamera");
+        camera.add<Camera>();
+        camera.transform().set_position({0.0f, 1.7f, 0.0f});
+        // Looking at the first zombie's head already: the look axes of this test move nothing.
+        const glm::vec3 head = feet.front() + glm::vec3(0.0f, Skill::at(1.0).aim_height, 0.0f);
+        camera.transform().set_rotation(
+            glm::quatLookAtLH(glm::normalize(head - glm::vec3(0.0f, 1.7f, 0.0f)), glm::vec3(0, 1, 0)));
+        for (std::size_t i = 0; i < feet.size(); ++i) {
+            GameObject& zombie = world().create("Walker " + std::to_string(i));
+            zombie.add<game::ZombieAIv2>();
+            zombie.transform().set_position(feet[i]);
+        }
+        GameObject& label = world().create("Grenade Count");
+        label.set_tag("Grenade Ammo");
+        label.add<Text>().text = grenades_shown;
+        step_frames(1);
+    }
+    ControlsDouble drive(double seconds) {
+        ControlsDouble controls;
+        Autopilot pilot(1.0, 3);
+        for (int frame = 0; frame < seconds * 60; ++frame) pilot.drive(engine, controls, 1.0 / 60.0);
+        return controls;
+    }
+};
+
+TEST_F(AutopilotFacingAGroup, ThrowsAGrenadeAtThreeStandingTogetherInRange) {
+    build({{-1.5f, 0.0f, 18.0f}, {0.0f, 0.0f, 19.0f}, {1.5f, 0.0f, 18.0f}}, "4");
+    EXPECT_TRUE(drive(3.0).pressed.count("Fire3")) << log_text();
+}
+
+TEST_F(AutopilotFacingAGroup, KeepsItsGrenadesWhenNoneAreLeft) {
+    build({{-1.5f, 0.0f, 18.0f}, {0.0f, 0.0f, 19.0f}, {1.5f, 0.0f, 18.0f}}, "0");
+    EXPECT_FALSE(drive(3.0).pressed.count("Fire3")) << "no grenades shown";
+}
+
+TEST_F(AutopilotFacingAGroup, KeepsItsGrenadeForALoneZombie) {
+    build({{0.0f, 0.0f, 18.0f}}, "4");
+    EXPECT_FALSE(drive(3.0).pressed.count("Fire3"));
+}
+
+TEST_F(AutopilotFacingAGroup, AimsDownTheSightsAtAFarZombie) {
+    build({{0.0f, 0.0f, 45.0f}}, "0");
+    EXPECT_TRUE(drive(2.0).pressed.count("Fire2")) << "45 m off";
+}
+
+TEST_F(AutopilotFacingAGroup, FiresFromTheHipAtANearZombie) {
+    build({{0.0f, 0.0f, 12.0f}}, "0");
+    const ControlsDouble controls = drive(2.0);
+    EXPECT_TRUE(controls.pressed.count("Fire1"));
+    EXPECT_FALSE(controls.pressed.count("Fire2")) << "12 m off";
 }
 
 }  // namespace
