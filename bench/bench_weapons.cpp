@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animation.hpp"
@@ -28,6 +29,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/register_game_types.hpp"
 #include "game/view/crosshair.hpp"
@@ -49,11 +51,8 @@ std::filesystem::path content_root() { return RG_BENCH_CONTENT_DIR; }
 rg::ControllerHandle weapon_controller() {
     using rg::ConditionTest;
     auto c = std::make_shared<rg::AnimatorController>();
-    for (const char* name : {"Idle",        "Move",       "Reload",    "Fire",        "EmptyReload",   "FastMove",
-                             "ZoomIdle",    "ZoomMove",   "ZoomFire",  "MeleeAttack", "Crouch",        "ZoomCrouch",
-                             "Jump",        "Select",     "PutAway",   "DryFire",     "AltToAndFrom",  "AltFire",
-                             "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom", "GrenadeThrow"})
-        c->add_parameter(name, rg::ParameterType::boolean);
+    for (std::string_view name : game::anim_params::weapon::all)
+        c->add_parameter(std::string(name), rg::ParameterType::boolean);
     auto clip = [](const char* name, float length, bool loop) {
         auto made = std::make_shared<rg::AnimationClip>();
         made->name = name;

@@ -2,6 +2,7 @@
 // Every animator parameter the game's code sets, as the animator controllers under
 // content/ name them. Exact case; the kind (trigger, bool, float) is the controller's.
 
+#include <array>
 #include <string_view>
 
 namespace game::anim_params {
@@ -61,6 +62,12 @@ inline constexpr std::string_view EndReload = "EndReload";
 inline constexpr std::string_view AlternateTo = "AlternateTo";
 inline constexpr std::string_view AlternateFrom = "AlternateFrom";
 inline constexpr std::string_view GrenadeThrow = "GrenadeThrow";
+/// Every one of the above, in the order of the state flags.
+inline constexpr std::array<std::string_view, 24> all{
+    Idle,        Move,       Reload,    Fire,        EmptyReload,   FastMove,
+    ZoomIdle,    ZoomMove,   ZoomFire,  MeleeAttack, Crouch,        ZoomCrouch,
+    Jump,        Select,     PutAway,   DryFire,     AltToAndFrom,  AltFire,
+    AltZoomFire, ReloadLoop, EndReload, AlternateTo, AlternateFrom, GrenadeThrow};
 }  // namespace weapon
 
 /// States of layer 0 of every animated weapon's controller that the weapon's parameter rows

@@ -23,6 +23,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
+#include "game/core/anim_params.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/view/zoom_state.hpp"
 #include "game/weapons/grenade_slot.hpp"
@@ -35,11 +36,7 @@ inline constexpr double kFrame = 0.02;
 
 /// Every bool parameter the weapon writes, in the order of its flags.
 inline const std::vector<std::string>& weapon_parameters() {
-    static const std::vector<std::string> names = {
-        "Idle",        "Move",       "Reload",    "Fire",        "EmptyReload",   "FastMove",
-        "ZoomIdle",    "ZoomMove",   "ZoomFire",  "MeleeAttack", "Crouch",        "ZoomCrouch",
-        "Jump",        "Select",     "PutAway",   "DryFire",     "AltToAndFrom",  "AltFire",
-        "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom", "GrenadeThrow"};
+    static const std::vector<std::string> names(anim_params::weapon::all.begin(), anim_params::weapon::all.end());
     return names;
 }
 
