@@ -17,9 +17,10 @@
 namespace game::test {
 namespace {
 
-class ShippedMenu : public GameFixture {
+/// A shipped scene driven by its buttons, at 50 frames a second.
+class ShippedScene : public GameFixture {
 protected:
-    ShippedMenu() : GameFixture({.frame_seconds = 0.02}) {}
+    ShippedScene() : GameFixture({.frame_seconds = 0.02}) {}
     bool shown(const std::string& path) {
         rg::GameObject* o = find_including_inactive(path);
         return o && o->active_in_hierarchy();
@@ -29,6 +30,8 @@ protected:
         frame();
     }
 };
+
+using ShippedMenu = ShippedScene;
 
 TEST_F(ShippedMenu, OpensOnTheRootPanelAndReachesEveryPanel) {
     engine.prefs().set_int(pref_keys::CompletedLevel(1), 8281);
@@ -65,24 +68,7 @@ TEST_F(ShippedMenu, OpensOnTheRootPanelAndReachesEveryPanel) {
     EXPECT_EQ(scenes().active_index(), 1) << log_text();
 }
 
-}  // namespace
-}  // namespace game::test
-
-namespace game::test {
-namespace {
-
-class ShippedLevel : public GameFixture, public ::testing::WithParamInterface<int> {
-protected:
-    ShippedLevel() : GameFixture({.frame_seconds = 0.02}) {}
-    bool shown(const std::string& path) {
-        rg::GameObject* o = find_including_inactive(path);
-        return o && o->active_in_hierarchy();
-    }
-    void click(const std::string& path) {
-        component<rg::Button>(path).click();
-        frame();
-    }
-};
+class ShippedLevel : public ShippedScene, public ::testing::WithParamInterface<int> {};
 
 // Each level's #GUI: pause, settings with the stored sensitivity, help, resume, and the way back.
 TEST_P(ShippedLevel, ThePauseMenuPausesAndLeadsBackToTheMenu) {
