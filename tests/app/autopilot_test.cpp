@@ -44,6 +44,11 @@ struct ControlsDouble final : PlayerControls {
         if (units != glm::vec2(0.0f)) ++looks;
         if (real) real->look(units);
     }
+    void point(glm::vec2 at, bool down) override {
+        if (down) ++taps;
+        if (real) real->point(at, down);
+    }
+    int taps = 0;
 };
 
 /// The proving ground's first wave: walkers come down the lanes at the player.
