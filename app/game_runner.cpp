@@ -162,7 +162,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
     BackgroundPause pause(engine);
     std::optional<WindowEvents> events;
-    if (window) events.emplace(engine, *window, screenshot ? nullptr : &pause);
+    // The autopilot plays on in the background: it needs no focus, and a pause that the
+    // window's focus made would be missing from its recording, so its replay would part ways.
+    if (window) events.emplace(engine, *window, screenshot || options.autopilot ? nullptr : &pause);
     // The frame's input: a script, else the window's devices; the recorder hears all of it.
     // What the game lays out on screen follows the screen's size: a headless run takes --size,
     // and a replay the sizes the recorded run had (the recording lists them).
