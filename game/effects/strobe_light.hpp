@@ -1,0 +1,45 @@
+#pragma once
+// StrobeLight: a beacon that stays dark for `delayBetweenPulses` seconds, then fires `pulses`
+// flare pulses of `delayPulse` seconds each (one frame dark between them), and starts over.
+// Sits on an object with a Light; the flare is a LensFlare shown by enabling it.
+
+#include "engine/object/behaviour.hpp"
+#include "engine/object/ref.hpp"
+
+namespace rg {
+class Light;
+class LensFlare;
+template <class T>
+class TypeBuilder;
+}  // namespace rg
+
+namespace game {
+
+class StrobeLight : public rg::Behaviour {
+public:
+    // --- set in the level editor ---
+    /// Pulses in a burst [Limit: >= 0].
+    int pulses = 3;
+    /// Seconds one pulse lasts [Limit: >= 0].
+    float delayPulse = 0.3f;
+    /// Seconds of darkness between bursts [Limit: >= 0].
+    float delayBetweenPulses = 2.0f;
+    /// Shown during a pulse; optional.
+    rg::Ref<rg::LensFlare> strobeFlare;
+
+    // --- set by the code ---
+    float t1 = 0.0f;  ///< seconds since the burst ended
+    float t2 = 0.0f;  ///< seconds into the current pulse
+    int pulseCount = 0;
+
+    void start() override;
+    void update() override;
+
+    static void describe(rg::TypeBuilder<StrobeLight>& t);
+
+private:
+    void show_flare(bool on);
+    rg::Ref<rg::Light> light_;
+};
+
+}  // namespace game
