@@ -3,20 +3,15 @@
 #include "engine/core/engine.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/lens_flare.hpp"
-#include "engine/render_data/light.hpp"
 #include "engine/time/time.hpp"
-#include "game/effects/light_lookup.hpp"
 
 namespace game {
-
-void StrobeLight::start() { light_ = own_light(*this, "StrobeLight"); }
 
 void StrobeLight::show_flare(bool on) {
     if (strobeFlare) strobeFlare->set_enabled(on);
 }
 
 void StrobeLight::update() {
-    if (!light_) return;
     const float dt = engine().time().delta_time();
     t1 += dt;
     if (t1 <= delayBetweenPulses) return;

@@ -1,13 +1,12 @@
 #pragma once
 // StrobeLight: a beacon that stays dark for `delayBetweenPulses` seconds, then fires `pulses`
 // flare pulses of `delayPulse` seconds each (one frame dark between them), and starts over.
-// Sits on an object with a Light; the flare is a LensFlare shown by enabling it.
+// The flare is a LensFlare shown by enabling it; the beacon's Light beside it keeps shining.
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
 
 namespace rg {
-class Light;
 class LensFlare;
 template <class T>
 class TypeBuilder;
@@ -32,14 +31,12 @@ public:
     float t2 = 0.0f;  ///< seconds into the current pulse
     int pulseCount = 0;
 
-    void start() override;
     void update() override;
 
     static void describe(rg::TypeBuilder<StrobeLight>& t);
 
 private:
     void show_flare(bool on);
-    rg::Ref<rg::Light> light_;
 };
 
 }  // namespace game
