@@ -1,5 +1,9 @@
 // Effect lifetimes: when each kind of spent effect goes, counted from the moment that matters.
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/messages.hpp"

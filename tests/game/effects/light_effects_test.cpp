@@ -1,6 +1,7 @@
 // The light effects: the blink pulse with its strobe window, the police cycle, the strobe
 // bursts, flickering and the torch key.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -24,10 +25,9 @@ protected:
 
     rg::Light& light(const std::string& path = "Lamp") { return component<rg::Light>(path); }
     bool flare_shown(const std::string& path = "Lamp") {
-        GameObject* lamp = find_including_inactive(path);
+        rg::GameObject* lamp = find_including_inactive(path);
         return lamp && lamp->get<rg::LensFlare>()->enabled();
     }
-    using GameObject = rg::GameObject;
 };
 
 // --- BlinkLight ---

@@ -1,6 +1,7 @@
 // Small motions: rotors per physics step, bobbing, slow turns, facing the camera or a target,
 // and keeping a world rotation under a turning parent.
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
