@@ -34,12 +34,13 @@ void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh
     int detail = mesh_detail_on_screen(mesh, model, view.view_projection, view.pixels_per_metre);
     bool mirrored = mirrors(model);
     bool two_sided = !is_closed_mesh(mesh) || m.blend != BlendMode::opaque || m.cutoff > 0.0f;
+    bool tiled = m.tiled();
     auto it = std::find_if(batches.begin(), batches.end(), [&](const MeshBatch& b) {
         return b.mesh == mesh && b.detail == detail && b.mirrored == mirrored && b.two_sided == two_sided &&
-               b.blend == m.blend && b.texture == m.texture;
+               b.blend == m.blend && b.texture == m.texture && b.tiled == tiled;
     });
     if (it == batches.end()) {
-        batches.push_back(MeshBatch{mesh, m.blend, m.texture, {}, 0.0f, detail, mirrored, two_sided});
+        batches.push_back(MeshBatch{mesh, m.blend, m.texture, {}, 0.0f, detail, mirrored, two_sided, tiled});
         it = batches.end() - 1;
     }
     MeshInstance instance;
@@ -47,6 +48,7 @@ void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh
     instance.colour = to_vec4(m.colour);
     instance.emissive_cutoff = {m.emissive.r, m.emissive.g, m.emissive.b, m.cutoff};
     instance.flags.x = receive_shadows ? 1.0f : 0.0f;
+    instance.uv_transform = {m.tiling.x, m.tiling.y, m.offset.x, m.offset.y};
     it->instances.push_back(instance);
     float distance = glm::length(glm::vec3(model[3]) - view.position);
     it->farthest = std::max(it->farthest, distance);

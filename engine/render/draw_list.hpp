@@ -4,7 +4,7 @@
 ///
 /// Meshes: every enabled MeshRenderer on an active object becomes one instance (its object's
 /// world matrix and its material) in the batch of its (mesh, detail, mirrored, two-sided,
-/// blend, texture): a batch is one instanced draw call, however many zombies share it. Opaque
+/// blend, texture, tiled): a batch is one instanced draw call, however many zombies share it. Opaque
 /// batches come first; alpha and additive batches follow, ordered far to near by their
 /// farthest instance, and each batch's instances are sorted far to near. Shadow casters are
 /// opaque instances with cast_shadows, grouped by (mesh, detail, mirrored).
@@ -16,6 +16,8 @@
 ///  - Two-sided: drawn with back faces too: the open sheets (plane, quad, seen from behind as
 ///    before) and materials that can be seen through (blended, or with an alpha cut-off).
 ///    Closed solids otherwise show their outside only.
+///  - Tiled: materials whose tiling or offset differ from [1, 1] and [0, 0] (Material::tiled);
+///    their texture repeats, the others' is clamped at its edges as it always was.
 /// Renderers are taken in hierarchy order (which orders batches and ties).
 ///
 /// Adjustments made here, not in the data: every active, enabled RenderAdjuster (the
@@ -57,6 +59,7 @@ struct MeshInstance {
     glm::vec4 colour{1.0f};
     glm::vec4 emissive_cutoff{0.0f};  ///< rgb emissive, w alpha cut-off
     glm::vec4 flags{1.0f, 0.0f, 0.0f, 0.0f};  ///< x: receives shadows (0 or 1)
+    glm::vec4 uv_transform{1.0f, 1.0f, 0.0f, 0.0f};  ///< xy: the material's tiling, zw: its offset
 };
 
 struct MeshBatch {
@@ -68,6 +71,7 @@ struct MeshBatch {
     int detail = 0;          ///< level of detail of `mesh`, 0 (full) to mesh_detail_levels - 1
     bool mirrored = false;   ///< the instances' placements mirror (negative determinant)
     bool two_sided = false;  ///< back faces are drawn too
+    bool tiled = false;      ///< the texture repeats (materials with tiling or offset)
 };
 
 struct ShadowBatch {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/math/color.hpp"
 #include "engine/object/behaviour.hpp"
 
@@ -58,6 +60,16 @@ struct Material {
     /// falling from 1 at the centre to 0 at the rim, "builtin:vertical" alpha 0 at the bottom
     /// to 1 at the top), or "" for plain colour.
     std::string texture;
+    /// Texture repeats across the mesh's texture coordinates: u and v are multiplied by
+    /// `tiling` and then moved by `offset` (both in repeats). The primitives run 0 to 1 across
+    /// each face, so a plane scaled to 200 m with tiling [50, 50] shows the texture every 4 m;
+    /// generated shapes (MeshShape) give coordinates in metres, so tiling [0.5, 0.5] repeats
+    /// every 2 m. [1, 1] and [0, 0] show the texture once, edges clamped, as before tiling
+    /// existed; any other value repeats it. "tiling" and "tiling_offset" in content files.
+    glm::vec2 tiling{1.0f, 1.0f};
+    glm::vec2 offset{0.0f, 0.0f};
+    /// True when `tiling` or `offset` differ from the once-across default.
+    bool tiled() const { return tiling != glm::vec2(1.0f) || offset != glm::vec2(0.0f); }
     /// Any other named shader parameter, for shaders that read one.
     std::vector<std::pair<std::string, float>> floats;
 

@@ -74,6 +74,12 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("cutoff", &MeshRenderer::material, &Material::cutoff).range(0, 1).doc("alpha cut-off, 0 shows all");
     t.field("blend", &MeshRenderer::material, &Material::blend);
     t.field("texture", &MeshRenderer::material, &Material::texture).doc("image asset, builtin:radial, builtin:vertical or empty");
+    t.field("tiling", &MeshRenderer::material, &Material::tiling)
+        .range(-10000, 10000)
+        .doc("texture repeats across u and v (see Material::tiling)");
+    t.field("tiling_offset", &MeshRenderer::material, &Material::offset)
+        .range(-10000, 10000)
+        .doc("texture shift in repeats, after tiling");
     t.field("cast_shadows", &MeshRenderer::cast_shadows);
     t.field("receive_shadows", &MeshRenderer::receive_shadows);
 }

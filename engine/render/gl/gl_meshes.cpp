@@ -26,6 +26,8 @@ void point_instance_attributes(std::size_t first) {
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, instance_stride,
                           byte_offset(base + offsetof(MeshInstance, emissive_cutoff)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, instance_stride, byte_offset(base + offsetof(MeshInstance, flags)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, instance_stride,
+                          byte_offset(base + offsetof(MeshInstance, uv_transform)));
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ MeshBuffers::MeshBuffers() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (GLuint a = 3; a <= 9; ++a) {
+    for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }

@@ -20,7 +20,8 @@ class Log;
 namespace rg::gl {
 
 /// The six primitives at every level of detail in one vertex/index buffer pair and one vertex
-/// array, reading per-instance data (matrix, colour, emissive and cut-off, flags) from one
+/// array, reading per-instance data (matrix, colour, emissive and cut-off, flags, texture
+/// tiling) from one
 /// shared buffer.
 class MeshBuffers {
 public:

@@ -197,7 +197,13 @@ void draw_mesh_batches(RendererState& s, const FrameView& view, const std::vecto
         set_blend(batch.blend);
         set_faces(batch.two_sided, view_ccw, batch.mirrored);
         glUniform1i(p.uniform("u_blend"), static_cast<int>(batch.blend));
-        if (textured) glBindTexture(GL_TEXTURE_2D, material_texture(s, batch.texture));
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, material_texture(s, batch.texture));
+            // Textures are shared by tiled and untiled materials: the wrap follows the batch.
+            GLint wrap = batch.tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
         counters.triangles += s.meshes.draw(batch.mesh, batch.detail, first, batch.instances.size());
         ++counters.draw_calls;
         first += batch.instances.size();

@@ -89,6 +89,25 @@ TEST_F(DrawListTest, InstancesCarryTheMaterialAndTheWorldMatrix) {
     EXPECT_EQ(i.flags.x, 0.0f);
 }
 
+TEST_F(DrawListTest, TiledMaterialsCarryTheirTilingAndBatchApartFromOnceAcrossOnes) {
+    // The wrap mode is set per batch, so a tiled street and an untiled crate with the same
+    // texture must not share one; two streets of different tilings still do.
+    MeshRenderer& street = renderer("Street", {0, 0, 5}, PrimitiveMesh::plane, BlendMode::opaque, "builtin:asphalt");
+    street.material.tiling = {20.0f, 6.0f};
+    street.material.offset = {0.5f, 0.0f};
+    MeshRenderer& kerb = renderer("Kerb", {0, 0, 6}, PrimitiveMesh::plane, BlendMode::opaque, "builtin:asphalt");
+    kerb.material.tiling = {2.0f, 2.0f};
+    renderer("Crate", {0, 0, 7}, PrimitiveMesh::plane, BlendMode::opaque, "builtin:asphalt");
+    gather();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_TRUE(list.opaque[0].tiled);
+    ASSERT_EQ(list.opaque[0].instances.size(), 2u);
+    EXPECT_EQ(list.opaque[0].instances[0].uv_transform, glm::vec4(20.0f, 6.0f, 0.5f, 0.0f));
+    EXPECT_EQ(list.opaque[0].instances[1].uv_transform, glm::vec4(2.0f, 2.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(list.opaque[1].tiled);
+    EXPECT_EQ(list.opaque[1].instances.at(0).uv_transform, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+}
+
 TEST_F(DrawListTest, RoundMeshesBatchByTheirSizeOnScreenAndInTheShadowMap) {
     ViewInfo view;
     view.view_projection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 1000.0f);
