@@ -58,7 +58,10 @@ struct Material {
     BlendMode blend = BlendMode::opaque;
     /// Texture: an image asset name under content/, a built-in pattern ("builtin:radial" alpha
     /// falling from 1 at the centre to 0 at the rim, "builtin:vertical" alpha 0 at the bottom
-    /// to 1 at the top), or "" for plain colour.
+    /// to 1 at the top), a built-in surface ("builtin:asphalt", "builtin:concrete",
+    /// "builtin:brick", "builtin:metal", "builtin:glass", "builtin:grass", "builtin:tiles",
+    /// "builtin:road_lines": seamless, 1 m per repeat, multiplied by `colour`; see
+    /// engine/render/surface_patterns.hpp), or "" for plain colour.
     std::string texture;
     /// Texture repeats across the mesh's texture coordinates: u and v are multiplied by
     /// `tiling` and then moved by `offset` (both in repeats). The primitives run 0 to 1 across

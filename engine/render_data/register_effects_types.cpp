@@ -73,7 +73,7 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("emissive", &MeshRenderer::material, &Material::emissive);
     t.field("cutoff", &MeshRenderer::material, &Material::cutoff).range(0, 1).doc("alpha cut-off, 0 shows all");
     t.field("blend", &MeshRenderer::material, &Material::blend);
-    t.field("texture", &MeshRenderer::material, &Material::texture).doc("image asset, builtin:radial, builtin:vertical or empty");
+    t.field("texture", &MeshRenderer::material, &Material::texture).doc("image asset, builtin:radial, builtin:vertical, a builtin surface (builtin:brick, ...) or empty");
     t.field("tiling", &MeshRenderer::material, &Material::tiling)
         .range(-10000, 10000)
         .doc("texture repeats across u and v (see Material::tiling)");

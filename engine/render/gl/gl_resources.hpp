@@ -49,7 +49,8 @@ private:
 };
 
 /// Textures by material name: "" is plain white, "builtin:radial", "builtin:vertical" and
-/// "builtin:cracks" are made here, anything else is an image asset under the content folder
+/// "builtin:cracks" are made here, the surface patterns of surface_patterns.hpp
+/// ("builtin:brick", ...) are made there once and mip-mapped here, anything else is an image asset under the content folder
 /// (.png, then .jpg) read with stb_image. A missing or unreadable image logs one warning per
 /// name and reads as white.
 class TextureCache {
