@@ -3,11 +3,13 @@
 /// so the grouping rules are tested headless.
 ///
 /// Meshes: every enabled MeshRenderer on an active object becomes one instance (its object's
-/// world matrix and its material) in the batch of its (mesh, detail, mirrored, two-sided,
-/// blend, texture, tiled): a batch is one instanced draw call, however many zombies share it. Opaque
+/// world matrix and its material) in the batch of its (mesh or shape, detail, mirrored,
+/// two-sided, blend, texture, tiled): a batch is one instanced draw call, however many zombies share it. Opaque
 /// batches come first; alpha and additive batches follow, ordered far to near by their
 /// farthest instance, and each batch's instances are sorted far to near. Shadow casters are
-/// opaque instances with cast_shadows, grouped by (mesh, detail, mirrored).
+/// opaque instances with cast_shadows, grouped by (mesh or shape, detail, mirrored). Renderers
+/// with a shape (MeshShape) batch by its id: equal parameters, one batch; shapes have one level
+/// of detail (0), and open lathes are two-sided.
 ///  - Detail: spheres, capsules and cylinders get the level of detail of their size on screen
 ///    (mesh_detail.hpp) when the view gives `pixels_per_metre`; as shadow casters, of their
 ///    size in the shadow map (`shadow_texels_per_metre`). Without those, full detail.
@@ -37,6 +39,7 @@
 /// (component_set.hpp), so a gather costs what is drawn, not what the world holds.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +66,7 @@ struct MeshInstance {
 };
 
 struct MeshBatch {
-    PrimitiveMesh mesh = PrimitiveMesh::box;
+    PrimitiveMesh mesh = PrimitiveMesh::box;  ///< drawn when `shape` is 0
     BlendMode blend = BlendMode::opaque;
     std::string texture;
     std::vector<MeshInstance> instances;
@@ -72,13 +75,16 @@ struct MeshBatch {
     bool mirrored = false;   ///< the instances' placements mirror (negative determinant)
     bool two_sided = false;  ///< back faces are drawn too
     bool tiled = false;      ///< the texture repeats (materials with tiling or offset)
+    std::uint32_t shape = 0;  ///< MeshShape::id of a generated shape, drawn instead of `mesh`; 0 none
 };
 
 struct ShadowBatch {
-    PrimitiveMesh mesh = PrimitiveMesh::box;
+    PrimitiveMesh mesh = PrimitiveMesh::box;  ///< cast when `shape` is 0
     std::vector<glm::mat4> models;
     int detail = 0;         ///< level of detail of `mesh` in the shadow map
     bool mirrored = false;  ///< the placements mirror (negative determinant)
+    std::uint32_t shape = 0;  ///< MeshShape::id of a generated shape; 0 none
+    bool closed = true;       ///< the mesh has no open edge (culled on the side turned away)
 };
 
 struct ParticleInstance {

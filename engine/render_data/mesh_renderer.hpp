@@ -1,5 +1,5 @@
 #pragma once
-/// MeshRenderer: one primitive mesh drawn at its object's world transform, with a material of
+/// MeshRenderer: one primitive mesh, or one generated shape (MeshShape), drawn at its object's world transform, with a material of
 /// its own. This is the data the renderer reads after late_update; nothing here draws, so
 /// headless runs and tests use it freely. Visible while the behaviour is enabled and its object
 /// active ("enabled" in content files). Bodies, props and effects are composed in templates
@@ -9,7 +9,9 @@
 /// capsule diameter 1 and height 2 along Y, cylinder diameter 1 and height 2 along Y, plane
 /// 10×10 in XZ facing +Y, quad 1×1 in XY facing -Z (towards a camera looking along +Z).
 ///
-/// Renderers that share a mesh and a blend mode are drawn together in one instanced call, so
+/// A `shape` other than none (content: "shape", see mesh_shape.hpp) is drawn instead of `mesh`.
+///
+/// Renderers that share a mesh (a primitive, or a shape's parameters) and a blend mode are drawn together in one instanced call, so
 /// a hundred zombies from one template cost what one costs in draw calls.
 
 #include <array>
@@ -21,6 +23,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/math/color.hpp"
+#include "engine/render_data/mesh_shape.hpp"
 #include "engine/object/behaviour.hpp"
 
 namespace rg {
@@ -85,6 +88,8 @@ struct Material {
 class MeshRenderer : public Behaviour {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::box;
+    /// Drawn instead of `mesh` unless its kind is none (the default).
+    MeshShape shape;
     Material material;
     bool cast_shadows = true;
     bool receive_shadows = true;

@@ -2,6 +2,7 @@
 #include "engine/anim/animation_curve_codec.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/effects.hpp"
+#include "engine/render_data/mesh_shape_codec.hpp"
 #include "engine/render_data/particle_values_codec.hpp"
 
 namespace rg {
@@ -69,6 +70,7 @@ void LensFlare::describe(TypeBuilder<LensFlare>& t) {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh);
+    t.field("shape", &MeshRenderer::shape).doc("generated mesh drawn instead of `mesh`: rounded_box, extrusion or lathe");
     t.field("color", &MeshRenderer::material, &Material::colour);
     t.field("emissive", &MeshRenderer::material, &Material::emissive);
     t.field("cutoff", &MeshRenderer::material, &Material::cutoff).range(0, 1).doc("alpha cut-off, 0 shows all");

@@ -141,8 +141,9 @@ void draw_shadow_pass(RendererState& s, const FrameView& view, int resolution, C
     bool light_ccw = outside_faces_turn_counter_clockwise(view.light_view_projection);
     std::size_t first = 0;
     for (const ShadowBatch& batch : s.list.shadow_casters) {
-        set_faces(!is_closed_mesh(batch.mesh), light_ccw, batch.mirrored);
-        counters.triangles += s.meshes.draw(batch.mesh, batch.detail, first, batch.models.size());
+        set_faces(!batch.closed, light_ccw, batch.mirrored);
+        counters.triangles += batch.shape ? s.meshes.draw_shape(batch.shape, first, batch.models.size())
+                                          : s.meshes.draw(batch.mesh, batch.detail, first, batch.models.size());
         ++counters.draw_calls;
         first += batch.models.size();
     }
@@ -204,7 +205,8 @@ void draw_mesh_batches(RendererState& s, const FrameView& view, const std::vecto
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         }
-        counters.triangles += s.meshes.draw(batch.mesh, batch.detail, first, batch.instances.size());
+        counters.triangles += batch.shape ? s.meshes.draw_shape(batch.shape, first, batch.instances.size())
+                                          : s.meshes.draw(batch.mesh, batch.detail, first, batch.instances.size());
         ++counters.draw_calls;
         first += batch.instances.size();
     }
