@@ -3,8 +3,11 @@
 // into the picture, the zoom steps, the range read-out and night vision.
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
@@ -91,7 +94,7 @@ TEST_F(ShootingRange, TheFlameThrowerBurnsAnOlderZombieToDeath) {
 }
 
 TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZoomAndNightVision) {
-    rg::GameObject& scope_object = *find_including_inactive("Player/Head/Scope Camera");
+    rg::GameObject& scope_object = *find_including_inactive("Player/Scope Camera");
     rg::GameObject& picture = *find_including_inactive("HUD/Scope View");
     ASSERT_FALSE(scope_object.active_self()) << "the scope starts down";
     ASSERT_FALSE(picture.active_self());
@@ -108,7 +111,7 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
         << "the picture shows what the scope camera draws";
     rg::Camera* main = rg::Camera::main(engine);
     ASSERT_NE(main, nullptr) << "something draws the screen while the scope is up";
-    EXPECT_EQ(&main->game_object(), find_including_inactive("Player/Head/Scope Camera/Scope Eye"));
+    EXPECT_EQ(&main->game_object(), find_including_inactive("Player/Scope Camera/Scope Eye"));
     EXPECT_NE(lens_camera.find_effect("KawaseBlur"), nullptr) << log_text();
     EXPECT_EQ(lens_camera.find_effect("NightVision"), nullptr) << "night vision starts off";
 
@@ -147,6 +150,38 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     EXPECT_TRUE(find_including_inactive("Player/Head/Main Camera")->active_self());
     EXPECT_FALSE(scope_object.active_in_hierarchy());
     EXPECT_FALSE(picture.active_in_hierarchy());
+}
+
+/// Yaw of what the screen shows (the main camera's facing), degrees about up.
+float view_yaw(rg::Engine& engine) {
+    const glm::vec3 f = rg::Camera::main(engine)->transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// A drag turns the view once: on foot by the foot look's rate (25 × 0.09 degrees per 10
+// pixels), through the scope by the orbit look's alone (200 × 0.02 at the widest step), never
+// by both added up.
+TEST_F(ShootingRange, ADragTurnsTheViewOnceOnFootAndThroughTheScope) {
+    struct Case {
+        const char* name;
+        float degrees_per_axis_unit;
+    };
+    const float pixels = 50.0f;  // 5 look-axis units
+    auto drag_and_settle = [&] {
+        const float before = view_yaw(engine);
+        pending.push_back(rg::MouseMotionEvent{{640, 360}, {pixels, 0.0f}});
+        for (int i = 0; i < frames_for(1.5); ++i) frame();  // the orbit look eases in
+        return view_yaw(engine) - before;
+    };
+    for (const Case& c : {Case{"on foot", 25.0f * 0.09f}, Case{"scoped", 200.0f * 0.02f}}) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "scoped") {
+            press(rg::Key::space);
+            ASSERT_TRUE(find_including_inactive("Player/Scope Camera")->active_in_hierarchy()) << log_text();
+            for (int i = 0; i < frames_for(1.5); ++i) frame();
+        }
+        EXPECT_NEAR(std::abs(drag_and_settle()), pixels / 10.0f * c.degrees_per_axis_unit, 0.05f);
+    }
 }
 
 }  // namespace
