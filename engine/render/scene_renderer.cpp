@@ -15,6 +15,7 @@
 #include "engine/render/scene_lighting.hpp"
 #include "engine/render/screen_fade.hpp"
 #include "engine/time/time.hpp"
+#include "engine/ui/ui_assets.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/quality.hpp"
 
@@ -92,11 +93,13 @@ bool RendererState::build_programs(std::string& error) {
 }
 
 GLuint material_texture(RendererState& s, const std::string& name) {
+    const std::string_view target = render_target_name(name);
     if (!s.camera_textures.empty()) {
-        auto it = s.camera_textures.find(name);
+        auto it = s.camera_textures.find(target.empty() ? name : std::string(target));
         if (it != s.camera_textures.end() && it->second->picture.colour) return it->second->picture.colour;
     }
-    return s.textures.get(name);
+    // "rendertarget:" names no file: plain white until its camera first draws.
+    return s.textures.get(target.empty() ? name : std::string());
 }
 
 void draw_fullscreen(RendererState& s, Counters& counters) {

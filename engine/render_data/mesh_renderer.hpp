@@ -56,7 +56,8 @@ struct Material {
     BlendMode blend = BlendMode::opaque;
     /// Texture: an image asset name under content/, a built-in pattern ("builtin:radial" alpha
     /// falling from 1 at the centre to 0 at the rim, "builtin:vertical" alpha 0 at the bottom
-    /// to 1 at the top), or "" for plain colour.
+    /// to 1 at the top), "rendertarget:<name>" for the picture of the camera whose
+    /// `target_texture` is <name> (plain white until it first draws), or "" for plain colour.
     std::string texture;
     /// Any other named shader parameter, for shaders that read one.
     std::vector<std::pair<std::string, float>> floats;

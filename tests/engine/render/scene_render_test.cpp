@@ -2,10 +2,12 @@
 // no display needed), a small scene built in code, and pixels read back from known places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <memory>
 
+#include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/mesa_leak_suppressions.hpp"
 #include "engine/setup/engine_services.hpp"
@@ -350,6 +352,39 @@ TEST_F(SceneRender, AnImageWidgetShowsARenderTextureTheRightWayUp) {
     Image& image = picture.add<Image>();
     image.color = Color::white();
     image.sprite.asset = "ScopeView";
+    frame();
+    Rgb upper = at(width / 2, height * 3 / 4), lower = at(width / 2, height / 4);
+    EXPECT_GT(upper.g, 2 * upper.r + 20) << "the box above: " << upper.r << "," << upper.g << "," << upper.b;
+    EXPECT_GT(lower.r, 2 * lower.g + 20) << "the red box below: " << lower.r << "," << lower.g << "," << lower.b;
+}
+
+// The scope picture as content writes it: a widget read from a file naming the camera's render
+// texture by "rendertarget:", with no image file of that name anywhere.
+TEST_F(SceneRender, AWidgetReadFromAFileShowsWhatTheCameraNamedByItsRenderTargetDraws) {
+    basic_scene();
+    mesh("Green box", PrimitiveMesh::box, {0, 1.6f, 56}, {0.1f, 0.9f, 0.1f, 1});
+    mesh("Red box", PrimitiveMesh::box, {0, 0.4f, 56}, {0.9f, 0.1f, 0.1f, 1});
+    ContentLibrary library(*engine, RG_TEST_CONTENT_DIR);
+    SceneLoadResult loaded = library.load_scene_text(R"({"scene": "Scope", "objects": [
+        {"name": "Scope Camera", "active": false, "position": [0, 1, 53], "components": [
+            {"type": "Camera", "target_texture": "ScopeView", "target_width": 64, "target_height": 64,
+             "field_of_view": 30, "clear_color": [0, 0, 0, 1]}]},
+        {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Lens", "components": [
+                {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "offset_min": [0, 0], "offset_max": [0, 0]},
+                {"type": "Image", "color": [1, 1, 1, 1], "sprite": "rendertarget:ScopeView"}]}]}]})",
+                                                        "content/scenes/scope.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    GameObject& scope = *loaded.scene.roots.front();
+    engine->world().adopt_roots(std::move(loaded.scene.roots));
+
+    frame();
+    Rgb before = at(width / 2, height / 2);
+    EXPECT_GT(std::min({before.r, before.g, before.b}), 200)
+        << "the widget's own white until the camera draws: " << before.r << "," << before.g << "," << before.b;
+    EXPECT_FALSE(engine->log().contains("cannot be drawn")) << "no file is looked for";
+
+    scope.set_active(true);
     frame();
     Rgb upper = at(width / 2, height * 3 / 4), lower = at(width / 2, height / 4);
     EXPECT_GT(upper.g, 2 * upper.r + 20) << "the box above: " << upper.r << "," << upper.g << "," << upper.b;

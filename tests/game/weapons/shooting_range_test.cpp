@@ -106,8 +106,8 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     ASSERT_TRUE(scope_object.active_in_hierarchy());
     ASSERT_TRUE(picture.active_in_hierarchy());
     rg::Camera& lens_camera = *scope_object.get<rg::Camera>();
-    EXPECT_EQ(lens_camera.target_texture, "ui/hud/scope_view") << "it draws into a render texture, not the screen";
-    EXPECT_EQ(component<rg::Image>("HUD/Scope View/Lens").sprite.asset, lens_camera.target_texture)
+    EXPECT_EQ(lens_camera.target_texture, "ScopeView") << "it draws into a render texture, not the screen";
+    EXPECT_EQ(component<rg::Image>("HUD/Scope View/Lens").sprite.asset, "rendertarget:" + lens_camera.target_texture)
         << "the picture shows what the scope camera draws";
     rg::Camera* main = rg::Camera::main(engine);
     ASSERT_NE(main, nullptr) << "something draws the screen while the scope is up";
