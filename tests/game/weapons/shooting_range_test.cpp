@@ -152,6 +152,37 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     EXPECT_FALSE(picture.active_in_hierarchy());
 }
 
+// Space raises the scope and jumps, both keys being fixed; the right mouse button, bound to
+// "Scope" in the range, raises it without leaving the ground.
+TEST_F(ShootingRange, TheRightMouseButtonRaisesTheScopeWithoutAJumpAndSpaceDoesBoth) {
+    Gun& rifle = *find_including_inactive("Player/Head/Weapons/Rifle")->get<Gun>();
+    rg::Transform& player = object("Player").transform();
+    for (int i = 0; i < frames_for(1.0); ++i) frame();  // settled on the ground
+    const float ground = player.position().y;
+    auto highest_after = [&](rg::InputEvent down, rg::InputEvent up) {
+        pending.push_back(down);
+        frame();
+        pending.push_back(up);
+        float top = player.position().y;
+        for (int i = 0; i < frames_for(1.5); ++i) {
+            frame();
+            top = std::max(top, player.position().y);
+        }
+        return top - ground;
+    };
+    EXPECT_LT(highest_after(rg::MouseButtonEvent{rg::MouseButton::right, true, {640, 360}},
+                            rg::MouseButtonEvent{rg::MouseButton::right, false, {640, 360}}),
+              0.05f);
+    EXPECT_TRUE(rifle.scopeActive) << "the right mouse button raises the scope";
+    EXPECT_LT(highest_after(rg::MouseButtonEvent{rg::MouseButton::right, true, {640, 360}},
+                            rg::MouseButtonEvent{rg::MouseButton::right, false, {640, 360}}),
+              0.05f);
+    EXPECT_FALSE(rifle.scopeActive) << "and puts it down";
+    EXPECT_GT(highest_after(rg::KeyEvent{rg::Key::space, true}, rg::KeyEvent{rg::Key::space, false}), 1.0f)
+        << "Space jumps";
+    EXPECT_TRUE(rifle.scopeActive) << "and raises the scope";
+}
+
 /// Yaw of what the screen shows (the main camera's facing), degrees about up.
 float view_yaw(rg::Engine& engine) {
     const glm::vec3 f = rg::Camera::main(engine)->transform().forward();
