@@ -391,6 +391,53 @@ TEST_F(SceneRender, AWidgetReadFromAFileShowsWhatTheCameraNamedByItsRenderTarget
     EXPECT_GT(lower.r, 2 * lower.g + 20) << "the red box below: " << lower.r << "," << lower.g << "," << lower.b;
 }
 
+// An effect run outside any camera: the scope camera's sharp picture blurred into another
+// render texture, which a widget then shows.
+TEST_F(SceneRender, AnOfflineBlurDrawsASoftenedCopyOfAPictureIntoItsDestination) {
+    basic_scene();
+    mesh("Green box", PrimitiveMesh::box, {0, 1, 62}, {0.1f, 0.9f, 0.1f, 1});
+    GameObject& scope = engine->world().create("Scope Camera");
+    scope.transform().set_position({0, 1, 53});
+    Camera& scope_camera = scope.add<Camera>();
+    scope_camera.target_texture = "ScopeView";
+    scope_camera.target_width = width;  // pixel for pixel on the screen, so edges stay sharp
+    scope_camera.target_height = height;
+    scope_camera.field_of_view = 30.0f;
+    GameObject& canvas = engine->world().create("HUD");
+    canvas.add<Canvas>();
+    GameObject& picture = engine->world().create("Picture", &canvas);
+    picture.add<RectTransform>().set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image& image = picture.add<Image>();
+    image.color = Color::white();
+
+    // The steepest step in green between neighbours across the middle row (the box's edges).
+    auto steepest = [&] {
+        int most = 0;
+        for (int x = 0; x + 1 < width; ++x) most = std::max(most, std::abs(at(x + 1, height / 2).g - at(x, height / 2).g));
+        return most;
+    };
+    image.sprite.asset = "rendertarget:ScopeView";
+    frame();
+    const int sharp = steepest();
+    const int sharp_box = at(width / 2, height / 2).g - at(2, height / 2).g;
+    ASSERT_GT(sharp, 20) << "the box stands out of the floor with a sharp edge";
+
+    OfflineEffect request;
+    request.effect.name = "KawaseBlur";
+    request.effect.floats = {{"_BlurSpread", 1.0f}, {"_Iterations", 2.0f}, {"_Downsample", 1.0f}};
+    request.source = "rendertarget:ScopeView";
+    request.destination = "Blurred";
+    request.width = width;
+    request.height = height;
+    render->process_offline(request);
+    image.sprite.asset = "rendertarget:Blurred";
+    frame();
+    EXPECT_TRUE(render->pending_offline().empty()) << "drawn and dropped";
+    const int blurred_box = at(width / 2, height / 2).g - at(2, height / 2).g;
+    EXPECT_GT(blurred_box, sharp_box / 3) << "the box still shows: " << blurred_box << " against " << sharp_box;
+    EXPECT_LT(steepest(), sharp / 2) << "its edges soften: " << steepest() << " against " << sharp;
+}
+
 TEST_F(SceneRender, TrailsAndParticlesAreDrawnWhereTheyAre) {
     basic_scene();
     GameObject& tracer = engine->world().create("Tracer");
