@@ -77,7 +77,8 @@ struct Material {
     /// to 1 at the top), a built-in surface ("builtin:asphalt", "builtin:concrete",
     /// "builtin:brick", "builtin:metal", "builtin:glass", "builtin:grass", "builtin:tiles",
     /// "builtin:road_lines": seamless, 1 m per repeat, multiplied by `colour`; see
-    /// engine/render/surface_patterns.hpp), or "" for plain colour.
+    /// engine/render/surface_patterns.hpp), "rendertarget:<name>" for the picture of the camera
+    /// whose `target_texture` is <name> (plain white until it first draws), or "" for plain colour.
     std::string texture;
     /// Texture repeats across the texture coordinates: u and v are multiplied by `tiling` and
     /// then moved by `offset` (both in repeats). The primitives run 0 to 1 across each face,
