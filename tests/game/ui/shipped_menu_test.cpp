@@ -96,6 +96,8 @@ TEST_P(ShippedLevel, ThePauseMenuPausesAndLeadsBackToTheMenu) {
     click("#GUI/Menu Button");
     click("#GUI/Pause/Menu");
     EXPECT_EQ(scenes().active_index(), 0) << log_text();
+    frame();
+    EXPECT_EQ(engine.time().time_scale(), 1.0f) << "the menu runs again after a paused level";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2));

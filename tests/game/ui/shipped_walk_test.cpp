@@ -54,6 +54,7 @@ TEST_P(ShippedWalk, MenuMissionPauseSettingsResumeMenu) {
     until_frame(450);
     EXPECT_EQ(scenes().active_index(), 0);
     EXPECT_TRUE(shown("Menu Canvas/Root"));
+    EXPECT_EQ(engine.time().time_scale(), 1.0f) << "the menu runs again after the paused level";
     until_frame(490);
     EXPECT_TRUE(engine.input().quit_requested());
 }
