@@ -141,7 +141,7 @@ std::unique_ptr<GameObject> FileBuilder::build_object(const json& entry, const s
 std::unique_ptr<GameObject> FileBuilder::build_copy(const json& entry, const std::string& place) {
     check_members(entry, place,
                   {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                   "children"});
+                   "children", "edits"});
     const std::string template_place = at(place, "template");
     const std::string name = read_name(entry["template"], template_place);
     TemplateLookup found = session_.template_for_copy(name);
@@ -152,24 +152,46 @@ std::unique_ptr<GameObject> FileBuilder::build_copy(const json& entry, const std
     if (auto it = entry.find("name"); it != entry.end()) object->set_name(read_name(*it, at(place, "name")));
     read_placement(*object, entry, place);
 
-    if (auto it = entry.find("components"); it != entry.end()) {
-        // The n-th entry of a type merges into the n-th component of that type; the rest are added.
-        std::unordered_map<const TypeInfo*, std::size_t> seen;
-        const json& list = read_list(*it, at(place, "components"));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string entry_place = at(place, "components", i);
-            if (!list[i].is_object()) fail(entry_place, expected("an object", list[i]));
-            const TypeInfo& info = component_type(list[i], entry_place);
-            std::size_t wanted = seen[&info]++;
-            Component* existing = nullptr;
-            for (std::size_t c = 0; c < object->component_count() && !existing; ++c)
-                if (object->component(c).type_info() == &info && wanted-- == 0) existing = &object->component(c);
-            if (existing) read_component(*existing, info, list[i], entry_place);
-            else add_component(*object, list[i], entry_place);
-        }
-    }
+    if (auto it = entry.find("components"); it != entry.end()) merge_components(*object, *it, at(place, "components"));
     build_children(*object, entry, place);
+    if (auto it = entry.find("edits"); it != entry.end()) apply_edits(*object, *it, at(place, "edits"));
     return object;
+}
+
+void FileBuilder::merge_components(GameObject& object, const json& value, const std::string& place) {
+    // The n-th entry of a type merges into the n-th component of that type; the rest are added.
+    std::unordered_map<const TypeInfo*, std::size_t> seen;
+    const json& list = read_list(value, place);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string entry_place = place + "/" + std::to_string(i);
+        if (!list[i].is_object()) fail(entry_place, expected("an object", list[i]));
+        const TypeInfo& info = component_type(list[i], entry_place);
+        std::size_t wanted = seen[&info]++;
+        Component* existing = nullptr;
+        for (std::size_t c = 0; c < object.component_count() && !existing; ++c)
+            if (object.component(c).type_info() == &info && wanted-- == 0) existing = &object.component(c);
+        if (existing) read_component(*existing, info, list[i], entry_place);
+        else add_component(object, list[i], entry_place);
+    }
+}
+
+void FileBuilder::apply_edits(GameObject& copy, const json& value, const std::string& place) {
+    if (!value.is_object()) fail(place, expected("an object of paths inside the copy", value));
+    for (const auto& [path, edit] : value.items()) {
+        const std::string edit_place = at(place, path);
+        if (!edit.is_object()) fail(edit_place, expected("an object", edit));
+        check_members(edit, edit_place,
+                      {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
+        Transform* found = path.empty() ? nullptr : copy.transform().find(path);
+        if (!found)
+            fail(edit_place, "the copy has no object at " + in_quotes(path) + " (a path of child names below " +
+                                 in_quotes(copy.name()) + ")");
+        GameObject& target = found->game_object();
+        if (auto it = edit.find("name"); it != edit.end()) target.set_name(read_name(*it, at(edit_place, "name")));
+        read_placement(target, edit, edit_place);
+        if (auto it = edit.find("components"); it != edit.end()) merge_components(target, *it, at(edit_place, "components"));
+        build_children(target, edit, edit_place);
+    }
 }
 
 void FileBuilder::build_children(GameObject& object, const json& entry, const std::string& place) {

@@ -50,6 +50,10 @@ private:
     void read_placement(GameObject& object, const nlohmann::json& entry, const std::string& place);
     void read_layer(GameObject& object, const nlohmann::json& value, const std::string& place);
     void build_children(GameObject& object, const nlohmann::json& entry, const std::string& place);
+    /// A copy's `components` list: the n-th entry of a type merges into the n-th such component.
+    void merge_components(GameObject& object, const nlohmann::json& list, const std::string& place);
+    /// A copy's `edits`: overrides for objects below the copy's root, keyed by their path.
+    void apply_edits(GameObject& copy, const nlohmann::json& edits, const std::string& place);
     const TypeInfo& component_type(const nlohmann::json& entry, const std::string& place);
     void add_component(GameObject& object, const nlohmann::json& entry, const std::string& place);
     void read_component(Component& component, const TypeInfo& info, const nlohmann::json& entry,

@@ -108,6 +108,59 @@ TEST_F(Templates, PathsInASceneReachIntoCopies) {
     EXPECT_EQ(scene.roots[1]->get<Spinner>()->target.get(), &scene.roots[0]->child(0));
 }
 
+TEST_F(Templates, EditsChangeObjectsInsideACopyAndTheirReferencesPointIntoTheScene) {
+    folder.write("Prefabs/Squad.json", R"({"template": "Squad", "root": {
+        "name": "Squad", "children": [
+            {"name": "Leader", "components": [{"type": "Spinner", "speed": 1, "target": {"object": "Squad"}}],
+             "children": [{"name": "Radio", "components": [{"type": "Marker", "value": 1}]}]}]
+    }})");
+    LoadedScene scene = load(R"({"scene": "S", "objects": [
+        {"name": "Beacon"},
+        {"template": "Prefabs/Squad", "name": "Alpha",
+         "edits": {"Leader": {"tag": "Boss", "components": [{"type": "Spinner", "target": {"object": "Beacon"}}]},
+                   "Leader/Radio": {"active": false, "components": [{"type": "Marker", "value": 7}],
+                                    "children": [{"name": "Antenna"}]}}},
+        {"template": "Prefabs/Squad", "name": "Bravo"}
+    ]})");
+    GameObject& alpha = *scene.roots[1];
+    GameObject& leader = alpha.child(0);
+    GameObject& radio = leader.child(0);
+    EXPECT_EQ(leader.tag(), "Boss");
+    EXPECT_EQ(leader.get<Spinner>()->speed, 1.0f) << "unwritten fields keep the template's values";
+    EXPECT_EQ(leader.get<Spinner>()->target.get(), scene.roots[0].get()) << "the scene's own object";
+    EXPECT_FALSE(radio.active_self());
+    EXPECT_EQ(radio.get<Marker>()->value, 7);
+    ASSERT_EQ(radio.child_count(), 1u);
+    EXPECT_EQ(radio.child(0).name(), "Antenna");
+
+    GameObject& bravo_leader = scene.roots[2]->child(0);
+    EXPECT_EQ(bravo_leader.tag(), "Untagged") << "an edit changes its own copy only";
+    EXPECT_EQ(bravo_leader.get<Spinner>()->target.get(), scene.roots[2].get());
+    EXPECT_EQ(bravo_leader.child(0).get<Marker>()->value, 1);
+}
+
+TEST_F(Templates, EditsThatMissTheirObjectAreRefusedWithTheirPlace) {
+    struct Case {
+        const char* edits;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"Tail": {"active": false}})",
+         "content/scenes/test.json: /objects/0/edits/Tail: the copy has no object at \"Tail\" (a path of child names below \"Zombie\")"},
+        {R"({"": {"active": false}})",
+         "content/scenes/test.json: /objects/0/edits/: the copy has no object at \"\" (a path of child names below \"Zombie\")"},
+        {R"({"Head": {"template": "Prefabs/Zombie"}})",
+         "content/scenes/test.json: /objects/0/edits/Head/template: unknown member \"template\""},
+        {R"({"Head": 3})", "content/scenes/test.json: /objects/0/edits/Head: expected an object, found an integer"},
+        {R"([])", "content/scenes/test.json: /objects/0/edits: expected an object of paths inside the copy, found a list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edits);
+        std::string text = std::string(R"({"scene": "S", "objects": [{"template": "Prefabs/Zombie", "edits": )") + c.edits + "}]}";
+        EXPECT_EQ(error_of(text), c.message);
+    }
+}
+
 TEST_F(Templates, TemplatesMayContainCopiesOfOtherTemplatesAndVariantsOfThem) {
     folder.write("Waves/Wave1.json", R"({"template": "Wave1", "root": {"name": "Wave1", "children": [
         {"template": "Prefabs/Zombie", "name": "A"}, {"template": "Prefabs/Zombie", "name": "B", "position": [2, 0, 0]}]}})");
