@@ -100,6 +100,26 @@ TEST_P(ShippedLevel, ThePauseMenuPausesAndLeadsBackToTheMenu) {
     EXPECT_EQ(engine.time().time_scale(), 1.0f) << "the menu runs again after a paused level";
 }
 
+// The first level start ever opens the HUD's help over the paused level; it is stored as shown,
+// its pages close it, and no later start shows it again.
+TEST_P(ShippedLevel, TheFirstStartEverShowsTheHelpOnce) {
+    load_scene(GetParam());
+    ASSERT_EQ(scenes().active_index(), GetParam()) << log_text();
+    step(0.3);
+    EXPECT_TRUE(shown("#GUI/Help/Page 1")) << log_text();
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    EXPECT_EQ(engine.prefs().get_int(pref_keys::ShownHelp), pref_keys::ShownHelpValue);
+    click("#GUI/Help/Page 1/Next");
+    click("#GUI/Help/Page 2/Next");
+    click("#GUI/Help/Page 3/Next");
+    EXPECT_FALSE(shown("#GUI/Help"));
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
+    load_scene(GetParam());
+    step(0.5);
+    EXPECT_FALSE(shown("#GUI/Help")) << "shown once, at the first start only";
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2));
 
 }  // namespace
