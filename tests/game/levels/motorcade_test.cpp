@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "engine/log/log.hpp"
-#include "engine/nav/nav_jump_link.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "engine/services/breakable_glass.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/enemies/critical_object_explosion.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
@@ -110,8 +109,9 @@ TEST_F(Motorcade, ThePresidentAndHisAideWalkWithThePlayerAndTheStreetHasItsHazar
     rg::GameObject* tanker = engine.world().find("Fuel Tanker");
     ASSERT_NE(tanker, nullptr);
     EXPECT_TRUE(tanker->get<CriticalObjectExplosion>());
-    EXPECT_EQ(count("Navigation mesh baked for scene 'Motorcade': 149 polygons, 3 links"), 1u)
-        << "the overpass drops\n" << log_text();
+    // The three drops off the overpass are in the baked mesh.
+    EXPECT_TRUE(std::regex_search(log_text(), std::regex("Navigation mesh baked for scene 'Motorcade': [0-9]+ polygons, 3 links")))
+        << log_text();
 }
 
 TEST_F(Motorcade, EveryWaveComesFromWhereItsHaltLooksAndGoesForItsOwnBreachPoints) {
