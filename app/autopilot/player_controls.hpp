@@ -21,6 +21,9 @@ public:
     virtual void hold(std::string_view button, bool held) = 0;
     /// Moves the look axes by `units` ("Mouse X", "Mouse Y") this frame.
     virtual void look(glm::vec2 units) = 0;
+    /// Presses (`down` true) or lets go of the pointer at `at`, screen pixels from the
+    /// bottom-left corner as the interface lays out its widgets: a tap on a menu button.
+    virtual void point(glm::vec2 at, bool down) = 0;
 };
 
 /// The controls as a desktop player works them: the touch-control layer's default key map
@@ -32,6 +35,7 @@ public:
     DeviceControls(rg::Input& input, glm::vec2 pointer) : input_(input), pointer_(pointer) {}
     void hold(std::string_view button, bool held) override;
     void look(glm::vec2 units) override;
+    void point(glm::vec2 at, bool down) override;
 
 private:
     rg::Input& input_;

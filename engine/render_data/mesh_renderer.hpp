@@ -1,5 +1,5 @@
 #pragma once
-/// MeshRenderer: one primitive mesh drawn at its object's world transform, with a material of
+/// MeshRenderer: one primitive mesh, or one generated shape (MeshShape), drawn at its object's world transform, with a material of
 /// its own. This is the data the renderer reads after late_update; nothing here draws, so
 /// headless runs and tests use it freely. Visible while the behaviour is enabled and its object
 /// active ("enabled" in content files). Bodies, props and effects are composed in templates
@@ -9,7 +9,9 @@
 /// capsule diameter 1 and height 2 along Y, cylinder diameter 1 and height 2 along Y, plane
 /// 10×10 in XZ facing +Y, quad 1×1 in XY facing -Z (towards a camera looking along +Z).
 ///
-/// Renderers that share a mesh and a blend mode are drawn together in one instanced call, so
+/// A `shape` other than none (content: "shape", see mesh_shape.hpp) is drawn instead of `mesh`.
+///
+/// Renderers that share a mesh (a primitive, or a shape's parameters) and a blend mode are drawn together in one instanced call, so
 /// a hundred zombies from one template cost what one costs in draw calls.
 
 #include <array>
@@ -18,7 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/math/color.hpp"
+#include "engine/render_data/mesh_shape.hpp"
 #include "engine/object/behaviour.hpp"
 
 namespace rg {
@@ -56,8 +61,21 @@ struct Material {
     BlendMode blend = BlendMode::opaque;
     /// Texture: an image asset name under content/, a built-in pattern ("builtin:radial" alpha
     /// falling from 1 at the centre to 0 at the rim, "builtin:vertical" alpha 0 at the bottom
-    /// to 1 at the top), or "" for plain colour.
+    /// to 1 at the top), a built-in surface ("builtin:asphalt", "builtin:concrete",
+    /// "builtin:brick", "builtin:metal", "builtin:glass", "builtin:grass", "builtin:tiles",
+    /// "builtin:road_lines": seamless, 1 m per repeat, multiplied by `colour`; see
+    /// engine/render/surface_patterns.hpp), or "" for plain colour.
     std::string texture;
+    /// Texture repeats across the mesh's texture coordinates: u and v are multiplied by
+    /// `tiling` and then moved by `offset` (both in repeats). The primitives run 0 to 1 across
+    /// each face, so a plane scaled to 200 m with tiling [50, 50] shows the texture every 4 m;
+    /// generated shapes (MeshShape) give coordinates in metres, so tiling [0.5, 0.5] repeats
+    /// every 2 m. [1, 1] and [0, 0] show the texture once, edges clamped, as before tiling
+    /// existed; any other value repeats it. "tiling" and "tiling_offset" in content files.
+    glm::vec2 tiling{1.0f, 1.0f};
+    glm::vec2 offset{0.0f, 0.0f};
+    /// True when `tiling` or `offset` differ from the once-across default.
+    bool tiled() const { return tiling != glm::vec2(1.0f) || offset != glm::vec2(0.0f); }
     /// Any other named shader parameter, for shaders that read one.
     std::vector<std::pair<std::string, float>> floats;
 
@@ -70,6 +88,8 @@ struct Material {
 class MeshRenderer : public Behaviour {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::box;
+    /// Drawn instead of `mesh` unless its kind is none (the default).
+    MeshShape shape;
     Material material;
     bool cast_shadows = true;
     bool receive_shadows = true;

@@ -44,6 +44,11 @@ struct ControlsDouble final : PlayerControls {
         if (units != glm::vec2(0.0f)) ++looks;
         if (real) real->look(units);
     }
+    void point(glm::vec2 at, bool down) override {
+        if (down) ++taps;
+        if (real) real->point(at, down);
+    }
+    int taps = 0;
 };
 
 /// The proving ground's first wave: walkers come down the lanes at the player.
@@ -52,7 +57,7 @@ struct AutopilotOnTheProvingGround : game::test::GameFixture {
     /// Plays up to `seconds` with the autopilot at `skill` on `controls`; returns the kills.
     int play(ControlsDouble& controls, double seconds, bool pass_on) {
         RunStats& stats = RunStats::install(engine);
-        scenes().load(1);
+        scenes().load("Proving Ground");
         Autopilot pilot(1.0, 7);
         engine.set_input_feed([&](Input& input) {
             DeviceControls device(input, {640.0f, 360.0f});
@@ -71,7 +76,7 @@ TEST_F(AutopilotOnTheProvingGround, KillsTheWalkersOfTheFirstWaveThroughTheButto
     const int kills = play(controls, 40.0, true);
     EXPECT_GE(kills, 2) << log_text();
     EXPECT_EQ(engine.log().count("Announcement: Wave 2 of 5"), 1u) << "the wave fell\n" << log_text();
-    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached\n" << log_text();
+    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 1u) << "no walker breached\n" << log_text();
     EXPECT_GT(controls.looks, 0);
     EXPECT_TRUE(controls.pressed.count("Fire1"));
     for (const std::string& b : controls.pressed)
