@@ -35,6 +35,7 @@ constexpr double frame_seconds = 1.0 / 60.0;
 struct NoControls final : rg::app::PlayerControls {
     void hold(std::string_view, bool) override {}
     void look(glm::vec2) override {}
+    void point(glm::vec2, bool) override {}
 };
 
 void BM_AutopilotLooks(benchmark::State& state) {

@@ -43,6 +43,7 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
 #include "engine/render/render.hpp"
+#include "engine/render_data/mesh_renderer.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/setup/engine_services.hpp"
 #include "engine/view/camera.hpp"
