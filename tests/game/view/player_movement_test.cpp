@@ -135,6 +135,30 @@ TEST_F(Walking, HeldSpaceJumpsAgainOnEveryLanding) {
     EXPECT_NEAR(position().y, ground_y, 0.05f);
 }
 
+// A tapped jump: 20 m/s up against the jump's own gravity of 20 m/s², and the controller's
+// own fall while airborne: each of the frame's two ground moves speeds that fall up by 9.81 m/s²
+// and moves by it, so together they pull at about four times 9.81 m/s². At 50 frames a second
+// the jump peaks at 3.50 m, 0.34 s after the press, and lands well within two seconds.
+TEST_F(Walking, ATappedJumpPeaksAtThreeAndAHalfMetresAfterAThirdOfASecondAndLands) {
+    play_ground();
+    const float ground_y = position().y;
+    press({Key::space});
+    release({Key::space});
+    float highest = ground_y;
+    double peak_at = 0.0;
+    for (int i = 0; i < frames_for(2.0); ++i) {
+        frame();
+        if (position().y > highest) {
+            highest = position().y;
+            peak_at = (i + 3) * kFrame;
+        }
+    }
+    EXPECT_NEAR(highest - ground_y, 3.50f, 0.05f);
+    EXPECT_NEAR(peak_at, 0.34, 0.03);
+    EXPECT_TRUE(controller().is_grounded());
+    EXPECT_NEAR(position().y, ground_y, 0.05f);
+}
+
 struct RefusedCase {
     const char* name;
     bool crouching, zooming;

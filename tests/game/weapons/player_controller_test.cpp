@@ -67,57 +67,76 @@ protected:
     WeaponInventory& inv() { return component<WeaponInventory>("P"); }
 };
 
-TEST_F(Controls, WhileFireIsHeldTheOtherFourKeysAreIgnored) {
-    make_counting(2);
-    fire(true);
-    for (rg::Key k : {rg::Key::left_shift, rg::Key::r, rg::Key::down, rg::Key::space}) key(k, true);
-    frame();
-    EXPECT_EQ(counting("P/W0").pulls, 1);
-    EXPECT_EQ(counting("G").pulls, 0);
-    EXPECT_EQ(counting("P/W0").reloads, 0);
-    EXPECT_EQ(inv().activeGunIndex, 0);
-}
+// One frame's keys and what the controller asks of the shown weapon, the grenade weapon, the
+// inventory and the scope. The shown weapon "W0" is a scoped rifle unless the case says not.
+struct KeyCase {
+    const char* name;
+    bool fireBefore;         ///< fire held in the frame before
+    bool fire;               ///< fire held in this frame
+    std::vector<rg::Key> down;  ///< keys going down in this frame
+    bool rifle;              ///< the shown weapon is a scoped rifle
+    int pulls, releases, throws, reloads, shown;
+    bool scope;
+};
 
-TEST_F(Controls, ReleasingFireCallsReleaseTriggerExactlyOnce) {
-    make_counting(1);
-    fire(true);
-    step(0.1);
-    EXPECT_EQ(counting("P/W0").pulls, 5);
+class KeyPrecedence : public Controls, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyPrecedence, OneFramesKeys) {
+    const KeyCase& c = GetParam();
+    build(std::string(R"({"name": "P", "components": [
+                {"type": "WeaponInventory", "guns": [{"object": "P/W0"}, {"object": "P/W1"}]},
+                {"type": "PlayerController", "inventory": {"object": "P"}, "grenades": {"object": "G"}}],
+              "children": [{"name": "W0", "components": [{"type": ")") +
+          (c.rifle ? "CountingRifle" : "CountingWeapon") + R"("}]},
+                           {"name": "W1", "components": [{"type": "CountingWeapon"}]}]},
+             {"name": "G", "components": [{"type": "CountingWeapon"}]})");
+    frame();
+    CountingWeapon& shown = counting("P/W0");
+    if (c.fireBefore) {
+        fire(true);
+        frame();
+    }
+    const int pullsBefore = shown.pulls;
+    fire(c.fire);
+    for (rg::Key k : c.down) key(k, true);
+    frame();
+    for (rg::Key k : c.down) key(k, false);
     fire(false);
-    step(0.2);
-    EXPECT_EQ(counting("P/W0").releases, 1);
+    if (c.fire) {
+        // The next frame lets go of fire, which is all it may do.
+        frame();
+        EXPECT_EQ(shown.releases, c.releases + 1) << "letting go of fire releases once";
+        shown.releases = c.releases;
+    }
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(shown.pulls - pullsBefore, c.pulls) << "pulls of the shown weapon";
+    EXPECT_EQ(shown.releases, c.releases) << "releases of the shown weapon";
+    EXPECT_EQ(counting("G").pulls, c.throws) << "pulls of the grenade weapon";
+    EXPECT_EQ(shown.reloads, c.reloads) << "reloads of the shown weapon";
+    EXPECT_EQ(inv().activeGunIndex, c.shown) << "the weapon shown";
+    EXPECT_EQ(component<PlayerController>("P").scopeActive, c.scope) << "the scope";
 }
 
-TEST_F(Controls, RAndDownArrowInOneFrameOnlyReload) {
-    make_counting(2);
-    key(rg::Key::r, true);
-    key(rg::Key::down, true);
-    frame();
-    EXPECT_EQ(counting("P/W0").reloads, 1);
-    EXPECT_EQ(inv().activeGunIndex, 0);
-    key(rg::Key::r, false);
-    key(rg::Key::down, false);
-    frame();
-    tap(rg::Key::down);
-    frame();
-    EXPECT_EQ(inv().activeGunIndex, 1) << "Down Arrow alone shows the previous weapon";
-}
-
-TEST_F(Controls, LeftShiftThrowsWithTheGrenadeWeaponOncePerPress) {
-    make_counting(1);
-    key(rg::Key::left_shift, true);
-    step(0.2);
-    EXPECT_EQ(counting("G").pulls, 1);
-    EXPECT_EQ(counting("P/W0").pulls, 0);
-}
-
-TEST_F(Controls, SpaceOnAWeaponThatIsNotARifleChangesNothing) {
-    make_counting(1);
-    counting("P/W0").gun = false;
-    tap(rg::Key::space);
-    frame();
-    EXPECT_FALSE(component<PlayerController>("P").scopeActive);
-}
+using rg::Key;
+INSTANTIATE_TEST_SUITE_P(
+    Controller, KeyPrecedence,
+    ::testing::Values(
+        KeyCase{"fire_pulls_the_shown_weapon", false, true, {}, true, 1, 0, 0, 0, 0, false},
+        KeyCase{"while_fire_is_held_the_other_four_are_ignored", false, true,
+                {Key::left_shift, Key::r, Key::down, Key::space}, true, 1, 0, 0, 0, 0, false},
+        KeyCase{"letting_go_of_fire_releases_once", true, false, {}, true, 0, 1, 0, 0, 0, false},
+        KeyCase{"letting_go_of_fire_then_the_other_keys_count", true, false, {Key::left_shift, Key::space}, true, 0,
+                1, 1, 0, 0, true},
+        KeyCase{"left_shift_throws_once_a_press", false, false, {Key::left_shift}, true, 0, 0, 1, 0, 0, false},
+        KeyCase{"r_reloads", false, false, {Key::r}, true, 0, 0, 0, 1, 0, false},
+        KeyCase{"down_arrow_shows_the_previous_weapon", false, false, {Key::down}, true, 0, 0, 0, 0, 1, false},
+        KeyCase{"r_and_down_arrow_only_reload", false, false, {Key::r, Key::down}, true, 0, 0, 0, 1, 0, false},
+        KeyCase{"shift_r_and_space_all_count", false, false, {Key::left_shift, Key::r, Key::space}, true, 0, 0, 1, 1,
+                0, true},
+        KeyCase{"space_raises_a_rifles_scope", false, false, {Key::space}, true, 0, 0, 0, 0, 0, true},
+        KeyCase{"space_on_a_weapon_that_is_not_a_rifle_does_nothing", false, false, {Key::space}, false, 0, 0, 0, 0,
+                0, false}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Controls, SpaceTogglesTheScopeOfAnyRifleThroughItsContract) {
     build(R"({"name": "P", "components": [

@@ -17,7 +17,7 @@
 namespace game::test {
 namespace {
 
-enum class Kind { rifle, thrower, flame };
+enum class Kind { rifle, thrower, flame, launcher };
 
 struct CadenceCase {
     const char* name;
@@ -85,35 +85,59 @@ protected:
     }
 };
 
-TEST_F(TriggerCycle, ARifleReadsThirtyOfSeventyThenTwentyOfSeventyThenThirtyOfFortyAfterItsReload) {
+// The read-outs "clip/outside" of a weapon fired in bursts: after each burst (and the refill it
+// may start, however long that takes) the pair the level manager shows.
+struct ReadoutCase {
+    const char* name;
+    Kind kind;
+    int clip, total;
+    std::vector<std::pair<int, const char*>> after;  ///< rounds fired so far, the read-out then
+};
+
+class TriggerReadout : public TriggerCycle, public ::testing::WithParamInterface<ReadoutCase> {};
+
+TEST_P(TriggerReadout, ClipAndOutsideAfterEachBurst) {
+    const ReadoutCase& c = GetParam();
+    const std::string rounds = R"("totalRounds": )" + std::to_string(c.total) + R"(, "roundsPerClip": )" +
+                               std::to_string(c.clip);
+    make_rig(rounds, rounds, rounds, rounds);
+    if (c.kind == Kind::flame) inventory().SetWeapon(2);
+    if (c.kind == Kind::launcher) inventory().SetWeapon(1);
+    ClipWeapon& w = c.kind == Kind::rifle      ? static_cast<ClipWeapon&>(rifle())
+                    : c.kind == Kind::flame    ? static_cast<ClipWeapon&>(flamer())
+                    : c.kind == Kind::launcher ? static_cast<ClipWeapon&>(launcher())
+                                               : static_cast<ClipWeapon&>(thrower());
+    step(0.5);
+    int firedSoFar = 0;
+    for (const auto& [shots, want] : c.after) {
+        if (shots > firedSoFar) shoot(w, shots - firedSoFar, c.kind == Kind::thrower);
+        firedSoFar = shots;
+        for (int i = 0; i < 500 && w.reloading; ++i) frame();  // a timed refill ends
+        EXPECT_EQ(readout(w), want) << "after " << shots << " rounds";
+    }
+    if (c.kind == Kind::thrower) EXPECT_EQ(live("Ball"), 1 + firedSoFar) << "the parked template and one clone a throw";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyWeapons, TriggerReadout,
+    ::testing::Values(
+        ReadoutCase{"rifle_30_of_100", Kind::rifle, 30, 100, {{0, "30/70"}, {10, "20/70"}, {30, "30/40"}, {100, "0/0"}}},
+        ReadoutCase{"thrower_30_of_100", Kind::thrower, 30, 100, {{0, "30/70"}, {10, "20/70"}, {30, "30/40"}}},
+        ReadoutCase{"flame_50_of_120", Kind::flame, 50, 120, {{0, "50/70"}, {49, "1/70"}, {50, "50/20"}, {120, "0/0"}}},
+        ReadoutCase{"launcher_1_of_4", Kind::launcher, 1, 4, {{0, "1/3"}, {1, "1/2"}, {3, "1/0"}, {4, "0/0"}}},
+        ReadoutCase{"thrower_1_of_4", Kind::thrower, 1, 4, {{0, "1/3"}, {1, "1/2"}, {4, "0/0"}}},
+        ReadoutCase{"a_clip_larger_than_the_rounds_holds_them_all", Kind::rifle, 30, 12, {{0, "12/0"}, {12, "0/0"}}}),
+    [](const ::testing::TestParamInfo<ReadoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerCycle, TheRiflesLastShotOfAClipStartsItsReloadAndTheClipReadsEmptyMeanwhile) {
     make_rig();
     step(0.5);
-    EXPECT_EQ(readout(rifle()), "30/70");
-    shoot(rifle(), 10);
-    EXPECT_EQ(readout(rifle()), "20/70");
-    shoot(rifle(), 20);
+    shoot(rifle(), 30);
     EXPECT_TRUE(rifle().reloading) << "the 30th shot starts the reload";
     EXPECT_EQ(readout(rifle()), "0/70");
     step(sound_length("sounds/reload") + 0.05);
     EXPECT_FALSE(rifle().reloading);
     EXPECT_EQ(readout(rifle()), "30/40");
-}
-
-TEST_F(TriggerCycle, AThrowerRefillsAtOnceAfterTheThrowThatEmptiesItsClip) {
-    make_rig();
-    step(0.5);
-    EXPECT_EQ(readout(thrower()), "30/70");
-    shoot(thrower(), 10, true);
-    EXPECT_EQ(readout(thrower()), "20/70");
-    shoot(thrower(), 20, true);
-    EXPECT_EQ(readout(thrower()), "30/40");
-    EXPECT_EQ(live("Ball"), 1 + 30) << "the parked template and one clone a throw";
-}
-
-TEST_F(TriggerCycle, AClipLargerThanTheRoundsHoldsThemAllWithNothingOutside) {
-    make_rig(R"("totalRounds": 12, "roundsPerClip": 30)");
-    step(0.1);
-    EXPECT_EQ(readout(rifle()), "12/0");
 }
 
 TEST_F(TriggerCycle, AThrowerWithOneRoundAClipThrowsAtItsFireRateUntilTheRoundsAreSpentThenClicks) {
