@@ -57,6 +57,12 @@ void Autopilot::grenade_at_group(const View& view, const SeenZombie& target, Pla
 }
 
 void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
+    // The game waits behind the help pages of a first start: those come first.
+    if (help_.busy(engine)) {
+        for (int b = 0; b < 4; ++b) set(controls, b, false);
+        help_.step(engine, controls);
+        return;
+    }
     // A reload is a tap: let go of it the frame after.
     set(controls, reload, false);
     const View view = look_around(engine);
