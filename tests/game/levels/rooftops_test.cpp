@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
@@ -127,6 +133,44 @@ TEST_F(Rooftops, TheStairwellHasOneGlassDoor) {
     const rg::GameObject* pane = world().find_with_tag("BreakableGlass");
     ASSERT_NE(pane, nullptr);
     EXPECT_NE(pane->get<rg::BreakableGlass>(), nullptr);
+}
+
+// The rotors turn, each about its own axis, while the ride halts and holds its height: the rough
+// air is only the news helicopter's, far off, where a bob of metres cannot spoil the rider's aim.
+TEST_F(Rooftops, RotorsTurnAndTheRideHoldsItsHeightAtAHaltWhileTheNewsHelicopterBobs) {
+    EnemyWaveManager& waves = director();
+    ASSERT_TRUE(waves.wps);
+    rg::GameObject* main_rotor = world().find("Helicopter/Body/Main Rotor");
+    rg::GameObject* tail_rotor = world().find("Helicopter/Body/Tail Rotor");
+    rg::GameObject* news = world().find("Decorations/News Helicopter");
+    ASSERT_NE(main_rotor, nullptr);
+    ASSERT_NE(tail_rotor, nullptr);
+    ASSERT_NE(news, nullptr);
+    const glm::quat main_before = main_rotor->transform().local_rotation();
+    const glm::quat tail_before = tail_rotor->transform().local_rotation();
+    const glm::vec3 tail_axis = tail_before * glm::vec3(0, 0, -1);
+
+    // The first leg is about 42 m at 9 m/s: well inside 8 s the helicopter halts for wave 1.
+    step(8.0);
+    ASSERT_TRUE(waves.wps->is_paused()) << log_text();
+    ASSERT_EQ(waves.wps->current_waypoint(), 1);
+    const glm::vec3 halted = waves.wps->transform().position();
+    float news_low = news->transform().position().y, news_high = news_low;
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        news_low = std::min(news_low, news->transform().position().y);
+        news_high = std::max(news_high, news->transform().position().y);
+    }
+    EXPECT_LT(glm::length(waves.wps->transform().position() - halted), 1e-3f) << "the halted ride drifts";
+    EXPECT_GT(news_high - news_low, 0.2f) << "the news helicopter rides no rough air";
+
+    const glm::quat main_now = main_rotor->transform().local_rotation();
+    const glm::quat tail_now = tail_rotor->transform().local_rotation();
+    EXPECT_LT(std::abs(glm::dot(main_now, main_before)), 0.999f) << "the main rotor stands still";
+    EXPECT_LT(std::abs(glm::dot(tail_now, tail_before)), 0.999f) << "the tail rotor stands still";
+    EXPECT_GT(glm::dot(main_now * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 0.9999f) << "the main rotor tilts off its mast";
+    EXPECT_GT(glm::dot(tail_now * glm::vec3(0, 0, -1), tail_axis), 0.9999f) << "the tail rotor wobbles off its hub";
+    EXPECT_GT(std::abs(tail_axis.x), 0.999f) << "the tail rotor's hub points along the boom";
 }
 
 }  // namespace
