@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/transform.hpp"
@@ -21,6 +25,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "engine/services/path_follower.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/enemies/agent_link_mover.hpp"
@@ -29,6 +34,8 @@
 #include "game/enemies/zombie_base.hpp"
 #include "game/enemies/zombie_jumper.hpp"
 #include "game/view/mouse_look_parent.hpp"
+#include "game/waves/show_at_waypoint.hpp"
+#include "game/waves/story.hpp"
 #include "game/waves/enemy_wave.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 #include "support/game_fixture.hpp"
@@ -175,6 +182,59 @@ TEST_F(Rooftops, RotorsTurnAndTheRideHoldsItsHeightAtAHaltWhileTheNewsHelicopter
     EXPECT_GT(glm::dot(main_now * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 0.9999f) << "the main rotor tilts off its mast";
     EXPECT_GT(glm::dot(tail_now * glm::vec3(0, 0, -1), tail_axis), 0.9999f) << "the tail rotor wobbles off its hub";
     EXPECT_GT(std::abs(tail_axis.x), 0.999f) << "the tail rotor's hub points along the boom";
+}
+
+/// The spoken words of every voice clip, from the table in content/sounds/voice/README.md
+/// ("| sounds/voice/<name> | <words> |").
+std::map<std::string, std::string> voice_words() {
+    std::ifstream in(std::string(RG_TEST_CONTENT_DIR) + "/sounds/voice/README.md");
+    std::map<std::string, std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("| sounds/voice/")) continue;
+        const std::size_t bar = line.find(" | ");
+        const std::size_t end = line.rfind(" |");
+        if (bar == std::string::npos || end <= bar) continue;
+        words[line.substr(2, bar - 2)] = line.substr(bar + 3, end - bar - 3);
+    }
+    return words;
+}
+
+// Each radio line shows the words its voice speaks, and plays at a halt of the ride: a waypoint
+// the route renumbers away from its wave would leave the line at a spot the ride flies through.
+TEST_F(Rooftops, TheBriefingAndRadioLinesShowTheWordsTheirVoicesSpeakAtHaltsOfTheRide) {
+    const auto words = voice_words();
+    ASSERT_FALSE(words.empty()) << "no voice table";
+
+    rg::GameObject* briefing = world().find("Story/Briefing Voice");
+    ASSERT_NE(briefing, nullptr);
+    const StoryTeller* teller = briefing->get<StoryTeller>();
+    ASSERT_NE(teller, nullptr);
+    ASSERT_TRUE(teller->audioSource);
+    EXPECT_EQ(teller->audioSource->clip.asset, "sounds/voice/rooftops_briefing");
+    rg::GameObject* briefing_text = find_including_inactive("HUD/Opening Radio/Briefing");
+    ASSERT_NE(briefing_text, nullptr);
+    ASSERT_NE(briefing_text->get<rg::Text>(), nullptr);
+    EXPECT_EQ(briefing_text->get<rg::Text>()->text, words.at("sounds/voice/rooftops_briefing"));
+
+    std::set<int> halts;
+    for (const auto& wave : director().enmeyWave) halts.insert(wave->get<EnemyWave>()->stopAtWaypoint);
+    std::set<std::string> lines;
+    for (const ShowAtWaypoint* trigger : world().find("Story")->get_all_in_children<ShowAtWaypoint>(true)) {
+        EXPECT_TRUE(halts.contains(trigger->waypointIndex)) << trigger->game_object().name();
+        for (const auto& shown : trigger->objects) {
+            ASSERT_TRUE(shown) << trigger->game_object().name();
+            const rg::AudioSource* voice = shown->get_in_children<rg::AudioSource>(true);
+            ASSERT_NE(voice, nullptr) << shown->name();
+            ASSERT_TRUE(words.contains(voice->clip.asset)) << voice->clip.asset;
+            const rg::Text* text = shown->get<rg::Text>();
+            ASSERT_NE(text, nullptr) << shown->name();
+            EXPECT_EQ(text->text, words.at(voice->clip.asset)) << shown->name();
+            lines.insert(voice->clip.asset);
+        }
+    }
+    EXPECT_EQ(lines, (std::set<std::string>{"sounds/voice/rooftops_radio_1", "sounds/voice/rooftops_radio_2",
+                                            "sounds/voice/rooftops_radio_3"}));
 }
 
 }  // namespace
