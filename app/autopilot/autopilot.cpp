@@ -23,6 +23,8 @@ constexpr double single_on = 0.08, single_off = 0.2;
 constexpr int small_clip = 10;
 /// With the clip low it reloads only while every zombie in view is farther than this, metres.
 constexpr float reload_range = 35.0f;
+// Degrees either side of the ridden body's facing that a rider in a door can see.
+constexpr float door_reach = 100.0f;
 /// Seconds the grenade button is held to charge a throw.
 constexpr double grenade_charge = 0.5;
 
@@ -36,7 +38,24 @@ void Autopilot::set(PlayerControls& controls, int which, bool held) {
     controls.hold(button_names[which], held);
 }
 
-const SeenZombie* Autopilot::choose(const View& view) { return choose_target(view, target_.get()); }
+const SeenZombie* Autopilot::choose(const View& view) {
+    if (!view.riding) return choose_target(view, target_.get());
+    // From a helicopter's door a zombie the helicopter turns away from passes behind the cabin:
+    // the rider lets it go rather than follow it round through the cabin's wall.
+    View door = view;
+    door.zombies.clear();
+    for (const SeenZombie& z : view.zombies) {
+        float yaw = 0.0f, pitch = 0.0f;
+        direction_angles(view.eye, z.feet, yaw, pitch);
+        if (std::fabs(wrap_degrees(yaw - view.rig_yaw)) <= door_reach) door.zombies.push_back(z);
+    }
+    const SeenZombie* picked = choose_target(door, target_.get());
+    if (!picked) return nullptr;
+    // The choice is handed back as the entry of the caller's view, which outlives this copy.
+    for (const SeenZombie& z : view.zombies)
+        if (z.object.get() == picked->object.get()) return &z;
+    return nullptr;
+}
 
 void Autopilot::grenade_at_group(const View& view, const SeenZombie& target, PlayerControls& controls, double dt) {
     if (grenade_held_ >= 0.0) {

@@ -31,4 +31,6 @@ float rig_yaw(rg::Engine& engine) {
     return glm::degrees(std::atan2(ahead.x, ahead.z));
 }
 
+bool rides(rg::Engine& engine) { return active_look<game::MouseLookParentHelicopter>(engine) != nullptr; }
+
 }  // namespace rg::app

@@ -14,4 +14,8 @@ namespace rg::app {
 /// which the look itself never turns; 0 when the scene has no active look.
 float rig_yaw(rg::Engine& engine);
 
+/// True when the look is the helicopter's (MouseLookParentHelicopter): the player sits in a
+/// door, and the cabin behind him hides what lies that way.
+bool rides(rg::Engine& engine);
+
 }  // namespace rg::app

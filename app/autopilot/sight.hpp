@@ -36,6 +36,8 @@ struct View {
     float yaw = 0.0f, pitch = 0.0f;
     /// Degrees, as yaw: the facing of the body the player rides (rig_frame.hpp).
     float rig_yaw = 0.0f;
+    /// The player rides in a helicopter's door (rig_frame.hpp): he sees out of it only.
+    bool riding = false;
     std::vector<SeenZombie> zombies;
     /// The centre of the screen rests on the President or a civilian.
     bool friend_in_sights = false;

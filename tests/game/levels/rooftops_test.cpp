@@ -5,16 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/audio_source.hpp"
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "engine/services/path_follower.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/enemies/agent_link_mover.hpp"
@@ -23,6 +34,8 @@
 #include "game/enemies/zombie_base.hpp"
 #include "game/enemies/zombie_jumper.hpp"
 #include "game/view/mouse_look_parent.hpp"
+#include "game/waves/show_at_waypoint.hpp"
+#include "game/waves/story.hpp"
 #include "game/waves/enemy_wave.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 #include "support/game_fixture.hpp"
@@ -131,6 +144,97 @@ TEST_F(Rooftops, TheStairwellHasOneGlassDoor) {
     const rg::GameObject* pane = world().find_with_tag("BreakableGlass");
     ASSERT_NE(pane, nullptr);
     EXPECT_NE(pane->get<rg::BreakableGlass>(), nullptr);
+}
+
+// The rotors turn, each about its own axis, while the ride halts and holds its height: the rough
+// air is only the news helicopter's, far off, where a bob of metres cannot spoil the rider's aim.
+TEST_F(Rooftops, RotorsTurnAndTheRideHoldsItsHeightAtAHaltWhileTheNewsHelicopterBobs) {
+    EnemyWaveManager& waves = director();
+    ASSERT_TRUE(waves.wps);
+    rg::GameObject* main_rotor = world().find("Helicopter/Body/Main Rotor");
+    rg::GameObject* tail_rotor = world().find("Helicopter/Body/Tail Rotor");
+    rg::GameObject* news = world().find("Decorations/News Helicopter");
+    ASSERT_NE(main_rotor, nullptr);
+    ASSERT_NE(tail_rotor, nullptr);
+    ASSERT_NE(news, nullptr);
+    const glm::quat main_before = main_rotor->transform().local_rotation();
+    const glm::quat tail_before = tail_rotor->transform().local_rotation();
+    const glm::vec3 tail_axis = tail_before * glm::vec3(0, 0, -1);
+
+    // The first leg is about 42 m at 9 m/s: well inside 8 s the helicopter halts for wave 1.
+    step(8.0);
+    ASSERT_TRUE(waves.wps->is_paused()) << log_text();
+    ASSERT_EQ(waves.wps->current_waypoint(), 1);
+    const glm::vec3 halted = waves.wps->transform().position();
+    float news_low = news->transform().position().y, news_high = news_low;
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        news_low = std::min(news_low, news->transform().position().y);
+        news_high = std::max(news_high, news->transform().position().y);
+    }
+    EXPECT_LT(glm::length(waves.wps->transform().position() - halted), 1e-3f) << "the halted ride drifts";
+    EXPECT_GT(news_high - news_low, 0.2f) << "the news helicopter rides no rough air";
+
+    const glm::quat main_now = main_rotor->transform().local_rotation();
+    const glm::quat tail_now = tail_rotor->transform().local_rotation();
+    EXPECT_LT(std::abs(glm::dot(main_now, main_before)), 0.999f) << "the main rotor stands still";
+    EXPECT_LT(std::abs(glm::dot(tail_now, tail_before)), 0.999f) << "the tail rotor stands still";
+    EXPECT_GT(glm::dot(main_now * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 0.9999f) << "the main rotor tilts off its mast";
+    EXPECT_GT(glm::dot(tail_now * glm::vec3(0, 0, -1), tail_axis), 0.9999f) << "the tail rotor wobbles off its hub";
+    EXPECT_GT(std::abs(tail_axis.x), 0.999f) << "the tail rotor's hub points along the boom";
+}
+
+/// The spoken words of every voice clip, from the table in content/sounds/voice/README.md
+/// ("| sounds/voice/<name> | <words> |").
+std::map<std::string, std::string> voice_words() {
+    std::ifstream in(std::string(RG_TEST_CONTENT_DIR) + "/sounds/voice/README.md");
+    std::map<std::string, std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("| sounds/voice/")) continue;
+        const std::size_t bar = line.find(" | ");
+        const std::size_t end = line.rfind(" |");
+        if (bar == std::string::npos || end <= bar) continue;
+        words[line.substr(2, bar - 2)] = line.substr(bar + 3, end - bar - 3);
+    }
+    return words;
+}
+
+// Each radio line shows the words its voice speaks, and plays at a halt of the ride: a waypoint
+// the route renumbers away from its wave would leave the line at a spot the ride flies through.
+TEST_F(Rooftops, TheBriefingAndRadioLinesShowTheWordsTheirVoicesSpeakAtHaltsOfTheRide) {
+    const auto words = voice_words();
+    ASSERT_FALSE(words.empty()) << "no voice table";
+
+    rg::GameObject* briefing = world().find("Story/Briefing Voice");
+    ASSERT_NE(briefing, nullptr);
+    const StoryTeller* teller = briefing->get<StoryTeller>();
+    ASSERT_NE(teller, nullptr);
+    ASSERT_TRUE(teller->audioSource);
+    EXPECT_EQ(teller->audioSource->clip.asset, "sounds/voice/rooftops_briefing");
+    rg::GameObject* briefing_text = find_including_inactive("HUD/Opening Radio/Briefing");
+    ASSERT_NE(briefing_text, nullptr);
+    ASSERT_NE(briefing_text->get<rg::Text>(), nullptr);
+    EXPECT_EQ(briefing_text->get<rg::Text>()->text, words.at("sounds/voice/rooftops_briefing"));
+
+    std::set<int> halts;
+    for (const auto& wave : director().enmeyWave) halts.insert(wave->get<EnemyWave>()->stopAtWaypoint);
+    std::set<std::string> lines;
+    for (const ShowAtWaypoint* trigger : world().find("Story")->get_all_in_children<ShowAtWaypoint>(true)) {
+        EXPECT_TRUE(halts.contains(trigger->waypointIndex)) << trigger->game_object().name();
+        for (const auto& shown : trigger->objects) {
+            ASSERT_TRUE(shown) << trigger->game_object().name();
+            const rg::AudioSource* voice = shown->get_in_children<rg::AudioSource>(true);
+            ASSERT_NE(voice, nullptr) << shown->name();
+            ASSERT_TRUE(words.contains(voice->clip.asset)) << voice->clip.asset;
+            const rg::Text* text = shown->get<rg::Text>();
+            ASSERT_NE(text, nullptr) << shown->name();
+            EXPECT_EQ(text->text, words.at(voice->clip.asset)) << shown->name();
+            lines.insert(voice->clip.asset);
+        }
+    }
+    EXPECT_EQ(lines, (std::set<std::string>{"sounds/voice/rooftops_radio_1", "sounds/voice/rooftops_radio_2",
+                                            "sounds/voice/rooftops_radio_3"}));
 }
 
 }  // namespace
