@@ -29,6 +29,7 @@ PAUSE_BUTTON = (0.5, 0.935)
 PAUSE_SETTINGS, PAUSE_HELP, PAUSE_RESUME = (0.5, 0.51), (0.5, 0.37), (0.5, 0.66)
 HELP_NEXT = (0.5, 0.18)
 SETTINGS_LEFT_HAND = (0.15 + 0.7 * 0.505, 0.08 + 0.7 * 0.34)
+SETTINGS_RIGHT_HAND = (0.15 + 0.7 * 0.695, 0.08 + 0.7 * 0.34)
 SETTINGS_BACK = (0.5, 0.08 + 0.7 * 0.12)
 
 MENU_PREFS = {"ShownHelp": {"int": 1}, "CompletedLevel_1": {"int": 8281}, "CompletedLevel_2": {"int": 5900}}
@@ -55,6 +56,9 @@ for scene, label in ((1, "proving"), (2, "yard")):
          [(2.0, PAUSE_BUTTON), (2.3, PAUSE_HELP), (2.6, HELP_NEXT), (2.9, HELP_NEXT)]),
         (f"hud-{label}-left-hand", scene, LEVEL_PREFS, 220,
          [(2.0, PAUSE_BUTTON), (2.3, PAUSE_SETTINGS), (2.6, SETTINGS_LEFT_HAND), (2.9, SETTINGS_BACK),
+          (3.2, PAUSE_RESUME)]),
+        (f"hud-{label}-right-hand", scene, LEVEL_PREFS, 220,
+         [(2.0, PAUSE_BUTTON), (2.3, PAUSE_SETTINGS), (2.6, SETTINGS_RIGHT_HAND), (2.9, SETTINGS_BACK),
           (3.2, PAUSE_RESUME)]),
     ]
 
