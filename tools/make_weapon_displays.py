@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes content/Weapons/Display/<Name>.json for the nine carousel weapons: the weapon's "Model"
 with its mesh renderers only (no muzzle flash, shell ejector, sounds or play behaviours), centred on
-its own middle and scaled to one length, for the menu's showcase. Run again after a weapon's model
+its own middle and scaled to one length (squat ones, like the pistol, to one height instead),
+for the menu's showcase. Run again after a weapon's model
 changes; tests/game/ui/weapon_display_test.cpp checks the displays still match the models."""
 import json
 import pathlib
@@ -10,7 +11,8 @@ import re
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Weapons"
 WEAPONS = ["Pistol", "SubMachineGun", "AssultRifle", "GPMAchineGun", "BullpupRifle", "ShotGun",
            "LightMachineGun", "SniperRifle", "BoltActionSniperRifle"]
-LENGTH = 0.9  # metres, muzzle to stock, of every display
+LENGTH = 0.9  # metres, muzzle to stock, of every display...
+HEIGHT = 0.36  # ...unless that makes it taller than this, which would leave the showcase's stage
 
 
 def read(path):
@@ -51,11 +53,11 @@ for name in WEAPONS:
     lo, hi = [1e9] * 3, [-1e9] * 3
     extent(model, [0, 0, 0], lo, hi)
     centre = [round((l + h) / 2, 4) for l, h in zip(lo, hi)]
-    scale = round(LENGTH / (hi[2] - lo[2]), 3)
+    scale = round(min(LENGTH / (hi[2] - lo[2]), HEIGHT / (hi[1] - lo[1])), 3)
     model["position"] = [-c for c in centre]
     display = {"template": f"{name} Display",
                "root": {"name": name, "rotation": [0, 90, 0], "scale": [scale] * 3, "children": [model]}}
     header = (f"// {name} for the menu's showcase: the model of Weapons/{name}.json with its mesh renderers\n"
-              f"// only, centred and {LENGTH} m long. Made by tools/make_weapon_displays.py; do not edit by hand.\n")
+              f"// only, centred and at most {LENGTH} m long and {HEIGHT} m tall. Made by tools/make_weapon_displays.py; do not edit by hand.\n")
     (ROOT / "Display" / f"{name}.json").write_text(header + json.dumps(display, indent=1) + "\n")
     print(name, "scale", scale, "centre", centre)

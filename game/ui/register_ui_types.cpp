@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.hpp"
 #include "game/ui/gui_manager.hpp"
+#include "game/ui/headshot_notice.hpp"
 #include "game/ui/help_controller.hpp"
 #include "game/ui/interface_keys.hpp"
 #include "game/ui/interface_motions.hpp"
@@ -17,6 +18,7 @@ namespace game {
 void register_ui_types(rg::TypeRegistry& types) {
     types.add<GUIManager>("GUIManager");
     types.add<HelpController>("HelpController");
+    types.add<HeadshotNotice>("HeadshotNotice");
     types.add<MainMenu>("MainMenu");
     types.add<MenuNavigation>("MenuNavigation");
     types.add<ResetProgress>("ResetProgress");

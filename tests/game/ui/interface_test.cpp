@@ -18,6 +18,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/view/device.hpp"
+#include "game/core/level_event_types.hpp"
+#include "game/core/level_events.hpp"
 #include "game/ui/interface_keys.hpp"
 #include "game/ui/interface_motions.hpp"
 #include "game/ui/world_space_canvas.hpp"
@@ -152,6 +154,42 @@ TEST_F(UiLevel, LoadingCircleTurnsOnGameTimeOnly) {
     step(0.5);
     EXPECT_NEAR(r.rotation - before, 100.0f, 1e-3f);
 }
+
+// The HUD's headshot notice: each headshot kill shows it for 0.8 s of game time; body kills and
+// explosions after a head hit do not.
+struct HeadshotCase {
+    const char* name;
+    bool wasHeadshot;
+    float pauseFor;                      ///< seconds paused right after the kill
+    bool shownAt0_5, shownAt1_0;         ///< seconds of play after the kill
+};
+
+class HeadshotNoticeCases : public UiLevel, public ::testing::WithParamInterface<HeadshotCase> {};
+
+TEST_P(HeadshotNoticeCases, ShowsForItsTimeOnHeadshotKillsOnly) {
+    const HeadshotCase& c = GetParam();
+    play(json::array({widget("HUD", json::array({{{"type", "Canvas"}},
+                                                {{"type", "HeadshotNotice"}, {"notice", object_ref("HUD/Headshot")}}}),
+                             json::array({widget("Headshot", json::array({rect(0.4f, 0.37f, 0.6f, 0.43f), {{"type", "Text"}}}))}))}));
+    rg::GameObject* notice = find_including_inactive("HUD/Headshot");
+    EXPECT_FALSE(notice->active_self()) << "hidden at the start";
+    engine.shared<LevelEvents>().publish(EnemyKilled{.wasHeadshot = c.wasHeadshot});
+    if (c.pauseFor > 0.0f) {
+        engine.time().set_time_scale(0.0f);
+        step(c.pauseFor);
+        engine.time().set_time_scale(1.0f);
+    }
+    step(0.5);
+    EXPECT_EQ(notice->active_self(), c.shownAt0_5);
+    step(0.5);
+    EXPECT_EQ(notice->active_self(), c.shownAt1_0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadshotNoticeCases,
+                         ::testing::Values(HeadshotCase{"headshot", true, 0.0f, true, false},
+                                           HeadshotCase{"body_kill", false, 0.0f, false, false},
+                                           HeadshotCase{"headshot_then_paused", true, 2.0f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiLevel, BlinkingTextShowsInTheSecondHalfOfEachSecond) {
     play(json::array({widget("Blink", json::array({rect(0, 0, 1, 1), {{"type", "Text"}, {"text", "TAP TO START"}, {"enabled", false}},

@@ -22,7 +22,7 @@ const char* const kWidgets[] = {
     "HUD/Opening Radio",  "HUD/Opening Radio/Radio Icon",  "HUD/Radio Line",   "HUD/Escape Radio",
     "HUD/TouchControls/Fire-Button", "HUD/TouchControls/Aim-Button", "HUD/TouchControls/Grenade-Button",
     "HUD/TouchControls/Reload-Button", "#GUI/Menu Button", "#GUI/Previous Gun", "#GUI/Next Gun",
-    "#GUI/Next Gun Icon",
+    "#GUI/Next Gun Icon",  "HUD/Headshot",
 };
 
 bool overlap(const rg::UiRect& a, const rg::UiRect& b) {
