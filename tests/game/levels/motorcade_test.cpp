@@ -96,7 +96,9 @@ TEST_F(Motorcade, ThePresidentAndHisAideWalkWithThePlayerAndTheStreetHasItsHazar
     int presidents = 0;
     for (rg::GameObject* person : people) {
         if (person->get<PresidentController>()) ++presidents;
-        EXPECT_EQ(person->parent(), player) << person->name() << " rides with the player";
+        bool rides_with_the_player = false;
+        for (const rg::GameObject* o = person->parent(); o; o = o->parent()) rides_with_the_player |= o == player;
+        EXPECT_TRUE(rides_with_the_player) << person->name();
         const glm::vec3 off = person->transform().position() - player->transform().position();
         EXPECT_LT(glm::length(off), 5.0f) << person->name();
         // Behind the walk (south), where no wave comes from: out of the line of fire.
@@ -140,6 +142,24 @@ TEST_F(Motorcade, EveryWaveComesFromWhereItsHaltLooksAndGoesForItsOwnBreachPoint
         }
         EXPECT_LT(angle_between(bearing(toward_zombies), kStartWaveYaw[i]), 30.0f)
             << "wave " << i + 1 << " comes from where a resumed rig looks";
+    }
+}
+
+/// Degrees from +Z toward +X of the way `o` faces.
+float yaw_of(const rg::GameObject& o) { return bearing(o.transform().forward()); }
+
+TEST_F(Motorcade, TheRigFacesItsStartWaveAndTheEscortStaysBehindAtEveryYaw) {
+    for (int wave = 1; wave <= 8; ++wave) {
+        engine.prefs().set_int("checkpoint1", wave);
+        load();
+        rg::GameObject* player = engine.world().find_with_tag("Player");
+        ASSERT_NE(player, nullptr);
+        EXPECT_LT(angle_between(yaw_of(*player), kStartWaveYaw[wave - 1]), 0.5f) << "start wave " << wave;
+        // The President stays south of the player whichever way the rig was turned.
+        for (rg::GameObject* person : engine.world().find_all_with_tag("VIP")) {
+            const glm::vec3 off = person->transform().position() - player->transform().position();
+            EXPECT_GT(angle_between(bearing(off), 0.0f), 150.0f) << person->name() << ", start wave " << wave;
+        }
     }
 }
 
