@@ -18,6 +18,7 @@
 #include "app/run_clock.hpp"
 #include "app/run_stats.hpp"
 #include "app/state_hash_game.hpp"
+#include "app/ui_screen.hpp"
 #include "engine/core/state_hash.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
@@ -202,6 +203,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             events->pump(autopilot ? nullptr : &input);
         }
         if (recorder) recorder->screen(screen.width, screen.height);
+        match_ui_to_screen(engine);
         if (autopilot) {
             DeviceControls controls(input, pointer_rest);
             const MenuPilot::Step step =

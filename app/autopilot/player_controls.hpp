@@ -28,7 +28,8 @@ public:
 
 /// The controls as a desktop player works them: the touch-control layer's default key map
 /// (left mouse Fire1, right mouse Fire2, G Fire3, R Reload) and a locked pointer's motion for
-/// the look axes, applied to `Input` as device events, so a recording of the run holds them.
+/// the look axes, and the left button at a place for presses on the screen, applied to `Input`
+/// as device events, so a recording of the run holds them.
 class DeviceControls final : public PlayerControls {
 public:
     /// `pointer` is where the (locked) pointer rests, pixels: presses land there.

@@ -49,7 +49,7 @@ void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, const MeshSource& 
     int detail = source.shape ? 0 : mesh_detail_on_screen(mesh, model, view.view_projection, view.pixels_per_metre);
     bool mirrored = mirrors(model);
     bool two_sided = !source.closed || m.blend != BlendMode::opaque || m.cutoff > 0.0f;
-    bool tiled = m.tiled();
+    bool tiled = m.tiled() || source.shape != 0;
     auto it = std::find_if(batches.begin(), batches.end(), [&](const MeshBatch& b) {
         return b.shape == source.shape && (source.shape || b.mesh == mesh) && b.detail == detail &&
                b.mirrored == mirrored && b.two_sided == two_sided && b.blend == m.blend && b.texture == m.texture &&
@@ -64,6 +64,7 @@ void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, const MeshSource& 
     instance.colour = to_vec4(m.colour);
     instance.emissive_cutoff = {m.emissive.r, m.emissive.g, m.emissive.b, m.cutoff};
     instance.flags.x = receive_shadows ? 1.0f : 0.0f;
+    instance.flags.y = m.texture_space == TextureSpace::metres ? 1.0f : 0.0f;
     instance.uv_transform = {m.tiling.x, m.tiling.y, m.offset.x, m.offset.y};
     it->instances.push_back(instance);
     float distance = glm::length(glm::vec3(model[3]) - view.position);

@@ -18,8 +18,9 @@
 ///  - Two-sided: drawn with back faces too: the open sheets (plane, quad, seen from behind as
 ///    before) and materials that can be seen through (blended, or with an alpha cut-off).
 ///    Closed solids otherwise show their outside only.
-///  - Tiled: materials whose tiling or offset differ from [1, 1] and [0, 0] (Material::tiled);
-///    their texture repeats, the others' is clamped at its edges as it always was.
+///  - Tiled: materials whose tiling or offset differ from [1, 1] and [0, 0] or whose texture
+///    space is metres (Material::tiled), and every generated shape (in metres already): their
+///    texture repeats; the primitives' others are clamped at their edges as they always were.
 /// Renderers are taken in hierarchy order (which orders batches and ties).
 ///
 /// Adjustments made here, not in the data: every active, enabled RenderAdjuster (the
@@ -61,7 +62,7 @@ struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 colour{1.0f};
     glm::vec4 emissive_cutoff{0.0f};  ///< rgb emissive, w alpha cut-off
-    glm::vec4 flags{1.0f, 0.0f, 0.0f, 0.0f};  ///< x: receives shadows (0 or 1)
+    glm::vec4 flags{1.0f, 0.0f, 0.0f, 0.0f};  ///< x: receives shadows (0 or 1); y: texture in metres (0 or 1)
     glm::vec4 uv_transform{1.0f, 1.0f, 0.0f, 0.0f};  ///< xy: the material's tiling, zw: its offset
 };
 

@@ -113,8 +113,9 @@ MeshData make_rounded_box(glm::vec3 size, float radius, int segments) {
                     glm::vec3 core = glm::clamp(flat, -inner, inner);
                     glm::vec3 out = flat - core;
                     glm::vec3 normal = glm::normalize(out);
-                    glm::vec2 uv{u + half[ua], v + half[va]};
-                    if (side < 0.0f) uv.x = half[ua] - u;  // read the right way round from outside
+                    // Upright on the sides (v up Y), X and Z across the top and bottom.
+                    glm::vec3 f = flat + half;
+                    glm::vec2 uv = a == 0 ? glm::vec2(f.z, f.y) : a == 1 ? glm::vec2(f.x, f.z) : glm::vec2(f.x, f.y);
                     add_vertex(m, core + radius * normal, normal, uv);
                 }
             auto row = static_cast<std::uint32_t>(us.size());
@@ -139,10 +140,11 @@ MeshData make_extrusion(const std::vector<glm::vec2>& outline, float depth) {
         glm::vec2 edge = b - a;
         float length = glm::length(edge);
         glm::vec3 normal{edge.y / length, -edge.x / length, 0.0f};  // the right of a counter-clockwise walk
-        std::uint32_t a0 = add_vertex(m, {a, back}, normal, {around, 0.0f});
-        std::uint32_t b0 = add_vertex(m, {b, back}, normal, {around + length, 0.0f});
-        std::uint32_t b1 = add_vertex(m, {b, front}, normal, {around + length, depth});
-        std::uint32_t a1 = add_vertex(m, {a, front}, normal, {around, depth});
+        // u along Z, v around the outline: a wall's or a kerb's courses run level.
+        std::uint32_t a0 = add_vertex(m, {a, back}, normal, {0.0f, around});
+        std::uint32_t b0 = add_vertex(m, {b, back}, normal, {0.0f, around + length});
+        std::uint32_t b1 = add_vertex(m, {b, front}, normal, {depth, around + length});
+        std::uint32_t a1 = add_vertex(m, {a, front}, normal, {depth, around});
         add_quad(m, a0, b0, b1, a1);
         around += length;
     }

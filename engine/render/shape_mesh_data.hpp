@@ -7,9 +7,10 @@
 /// shape, every triangle turns counter-clockwise about its outward side, and no triangle has
 /// zero area. Closed shapes (MeshShape::closed) are watertight: every edge, matched by the
 /// positions of its ends, is shared by two triangles. Texture coordinates are in metres along
-/// the surface: rounded box faces and extrusion caps by their flat coordinates, extrusion
-/// sides by the length around the outline (u) and along Z (v), lathes by the arc about Y at
-/// the profile's widest radius (u) and the length along the profile (v).
+/// the surface, v up wherever a face stands: rounded box faces by their flat coordinates (Z
+/// and Y on the X faces, X and Y on the Z faces, X and Z on top and bottom), extrusion caps by
+/// X and Y, extrusion sides by the length along Z (u) and around the outline (v), lathes by
+/// the arc about Y at the profile's widest radius (u) and the length along the profile (v).
 
 #include <vector>
 

@@ -50,6 +50,19 @@ constexpr std::array<std::pair<std::string_view, BlendMode>, 3> enum_entries(Ble
     return {{{"opaque", BlendMode::opaque}, {"alpha", BlendMode::alpha}, {"additive", BlendMode::additive}}};
 }
 
+/// Where a material's texture coordinates come from: `mesh` the mesh's own (the primitives run
+/// 0 to 1 across each face, in an orientation of their own per face; shapes are in metres),
+/// `metres` the object's own axes in metres at its world scale, projected along the axis its
+/// surface faces most: Z and Y on faces turned to ±X, X and Z on faces turned up or down, X
+/// and Y on faces turned to ±Z. `metres` shows a wall of any size with level courses of
+/// bricks and a street of any size at the same grain, and keeps one draw call for boxes of
+/// many sizes.
+enum class TextureSpace { mesh, metres };
+
+constexpr std::array<std::pair<std::string_view, TextureSpace>, 2> enum_entries(TextureSpace) {
+    return {{{"mesh", TextureSpace::mesh}, {"metres", TextureSpace::metres}}};
+}
+
 /// The look of one renderer. Each renderer owns its copy, so changing one zombie's material
 /// never changes another's.
 struct Material {
@@ -64,18 +77,26 @@ struct Material {
     /// to 1 at the top), a built-in surface ("builtin:asphalt", "builtin:concrete",
     /// "builtin:brick", "builtin:metal", "builtin:glass", "builtin:grass", "builtin:tiles",
     /// "builtin:road_lines": seamless, 1 m per repeat, multiplied by `colour`; see
-    /// engine/render/surface_patterns.hpp), or "" for plain colour.
+    /// engine/render/surface_patterns.hpp), "rendertarget:<name>" for the picture of the camera
+    /// whose `target_texture` is <name> (plain white until it first draws), or "" for plain colour.
     std::string texture;
-    /// Texture repeats across the mesh's texture coordinates: u and v are multiplied by
-    /// `tiling` and then moved by `offset` (both in repeats). The primitives run 0 to 1 across
-    /// each face, so a plane scaled to 200 m with tiling [50, 50] shows the texture every 4 m;
-    /// generated shapes (MeshShape) give coordinates in metres, so tiling [0.5, 0.5] repeats
-    /// every 2 m. [1, 1] and [0, 0] show the texture once, edges clamped, as before tiling
-    /// existed; any other value repeats it. "tiling" and "tiling_offset" in content files.
+    /// Texture repeats across the texture coordinates: u and v are multiplied by `tiling` and
+    /// then moved by `offset` (both in repeats). The primitives run 0 to 1 across each face,
+    /// so a plane scaled to 200 m with tiling [50, 50] shows the texture every 4 m; generated
+    /// shapes (MeshShape) and `texture_space` metres give coordinates in metres, so tiling
+    /// [0.5, 0.5] repeats every 2 m. On a primitive in mesh space, [1, 1] and [0, 0] show the
+    /// texture once, edges clamped, as before tiling existed; anything else repeats it.
+    /// "tiling" and "tiling_offset" in content files.
     glm::vec2 tiling{1.0f, 1.0f};
     glm::vec2 offset{0.0f, 0.0f};
-    /// True when `tiling` or `offset` differ from the once-across default.
-    bool tiled() const { return tiling != glm::vec2(1.0f) || offset != glm::vec2(0.0f); }
+    /// Texture coordinates of the mesh, or in metres (then `tiling` [1, 1] is one repeat per
+    /// metre). "texture_space" in content files: "mesh" (default) or "metres".
+    TextureSpace texture_space = TextureSpace::mesh;
+    /// True when the texture repeats: `tiling` or `offset` differ from the once-across
+    /// default, or the coordinates are in metres.
+    bool tiled() const {
+        return tiling != glm::vec2(1.0f) || offset != glm::vec2(0.0f) || texture_space == TextureSpace::metres;
+    }
     /// Any other named shader parameter, for shaders that read one.
     std::vector<std::pair<std::string, float>> floats;
 

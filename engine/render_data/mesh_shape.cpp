@@ -125,7 +125,8 @@ bool MeshShape::same_as(const MeshShape& o) const {
 
 bool MeshShape::closed() const {
     if (kind != ShapeKind::lathe) return true;
-    return !profile.empty() && profile.front().x == 0.0f && profile.back().x == 0.0f;
+    if (profile.empty()) return false;
+    return (profile.front().x == 0.0f && profile.back().x == 0.0f) || profile.front() == profile.back();
 }
 
 std::uint32_t MeshShape::id() const {

@@ -12,10 +12,11 @@
 ///         steps, ramps, wedges, arches, roof profiles. Flat sides, closed by both caps.
 ///     "shape": {"kind": "lathe", "profile": [[0, 0], [0.15, 0], [0.06, 0.3], [0.05, 4], [0, 4]], "segments": 12}
 ///         the profile (points [radius, y], 2 to 256, radius at least 0) turned about Y in
-///         `segments` steps (3 to 64): posts, barrels, tanks, tyres, hubs. A profile that starts
-///         and ends on the axis (radius 0) is closed; one that does not is an open sheet, drawn
-///         from both sides. List the points from the bottom up the outside (a tyre's inside
-///         comes back down on the smaller radius).
+///         `segments` steps (3 to 64, default 16): posts, barrels, tanks, tyres, hubs. A
+///         profile that starts and ends on the axis (radius 0), or ends where it starts (a
+///         ring: a tyre's section), is closed; any other is an open sheet, drawn from both
+///         sides. List the points from the bottom up the outside (or the other way round:
+///         either turn faces out). Use a multiple of 4 segments to reach ±radius on X and Z.
 ///
 /// Without "shape" (kind `none`) the renderer draws its `mesh` primitive, as before shapes
 /// existed. A shape's texture coordinates are in metres along its surfaces (see
@@ -58,7 +59,7 @@ struct MeshShape {
     ShapeKind kind = ShapeKind::none;
     glm::vec3 size{1.0f};          ///< rounded_box: extent along X, Y, Z
     float radius = 0.1f;           ///< rounded_box: rounding of edges and corners
-    int segments = 4;              ///< rounded_box: steps per rounding; lathe: steps about Y
+    int segments = 4;              ///< rounded_box: steps per rounding; lathe: steps about Y (content: 16 unless given)
     std::vector<glm::vec2> outline;  ///< extrusion: [x, y] points of the polygon
     float depth = 1.0f;            ///< extrusion: length along Z
     std::vector<glm::vec2> profile;  ///< lathe: [radius, y] points, bottom first
@@ -66,7 +67,7 @@ struct MeshShape {
     /// The parameters that matter for `kind` are equal (others are ignored).
     bool same_as(const MeshShape& other) const;
     /// True for shapes with no open edge: rounded boxes, extrusions, and lathes whose profile
-    /// starts and ends on the axis. Open ones are drawn from both sides.
+    /// starts and ends on the axis or ends where it starts. Open ones are drawn from both sides.
     bool closed() const;
     /// The id of the shared mesh of these parameters: 0 for `none`, else the same number for
     /// every shape the same_as this one, for the life of the program. Looked up once and kept:

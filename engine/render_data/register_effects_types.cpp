@@ -82,6 +82,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("tiling_offset", &MeshRenderer::material, &Material::offset)
         .range(-10000, 10000)
         .doc("texture shift in repeats, after tiling");
+    t.field("texture_space", &MeshRenderer::material, &Material::texture_space)
+        .doc("mesh: the mesh's texture coordinates; metres: the object's axes in metres");
     t.field("cast_shadows", &MeshRenderer::cast_shadows);
     t.field("receive_shadows", &MeshRenderer::receive_shadows);
 }

@@ -106,6 +106,25 @@ TEST_F(DrawListTest, TiledMaterialsCarryTheirTilingAndBatchApartFromOnceAcrossOn
     EXPECT_EQ(list.opaque[0].instances[1].uv_transform, glm::vec4(2.0f, 2.0f, 0.0f, 0.0f));
     EXPECT_FALSE(list.opaque[1].tiled);
     EXPECT_EQ(list.opaque[1].instances.at(0).uv_transform, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(list.opaque[1].instances.at(0).flags.y, 0.0f);
+}
+
+TEST_F(DrawListTest, TexturesInMetresAndOnShapesRepeatAtAnyTiling) {
+    // Coordinates in metres run past 1 at tiling [1, 1]: clamped, they would show one texel's
+    // colour beyond the first metre.
+    renderer("Wall", {0, 0, 5}, PrimitiveMesh::box, BlendMode::opaque, "builtin:brick").material.texture_space =
+        TextureSpace::metres;
+    MeshShape kerb;
+    kerb.kind = ShapeKind::extrusion;
+    kerb.outline = {{0, 0}, {0.3f, 0}, {0.3f, 0.15f}, {0, 0.15f}};
+    kerb.depth = 10.0f;
+    renderer("Kerb", {0, 0, 6}, PrimitiveMesh::box, BlendMode::opaque, "builtin:concrete").shape = kerb;
+    gather();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_TRUE(list.opaque[0].tiled);
+    EXPECT_EQ(list.opaque[0].instances.at(0).flags.y, 1.0f) << "the shader projects metres";
+    EXPECT_TRUE(list.opaque[1].tiled);
+    EXPECT_EQ(list.opaque[1].instances.at(0).flags.y, 0.0f) << "a shape's own coordinates are metres already";
 }
 
 TEST_F(DrawListTest, RenderersOfOneShapeShareOneBatchWhateverTheirPrimitive) {

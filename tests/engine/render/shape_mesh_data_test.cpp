@@ -65,6 +65,9 @@ const ShapeCase shape_cases[] = {
     {"lathe listed top down", lathe({{0, 2}, {0.5f, 2}, {0.5f, 0}, {0, 0}}, 8), 3 * 18, 32, {-0.5f, 0, -0.5f},
      {0.5f, 2, 0.5f}, 2.0 * octagon_area},
     {"open lathe", lathe({{0.5f, 0}, {0.5f, 1}}, 8), 18, 16, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, 0.0},
+    // A ring whose section is a square 0.2 m across at radius 0.3: a tyre.
+    {"ring lathe", lathe({{0.2f, -0.1f}, {0.4f, -0.1f}, {0.4f, 0.1f}, {0.2f, 0.1f}, {0.2f, -0.1f}}, 8), 4 * 18, 64,
+     {-0.4f, -0.1f, -0.4f}, {0.4f, 0.1f, 0.4f}, 0.2 * 2.0 * std::sqrt(2.0) * (0.16 - 0.04)},
 };
 
 class ShapeMeshData : public ::testing::TestWithParam<ShapeCase> {};
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(EachKind, ShapeMeshData, ::testing::ValuesIn(shape_case
 });
 
 TEST(ShapeMeshDataUvs, RunInMetresAlongTheSurface) {
-    // Extrusion sides: u around the outline (8 m for the L), v along the depth.
+    // Extrusion sides: u along the depth, v around the outline (8 m for the L).
     MeshData kerb = make_shape_mesh(extrusion(ell, 0.5f));
     float u_max = 0.0f, v_max = 0.0f;
     for (const MeshVertex& v : kerb.vertices)
@@ -149,8 +152,8 @@ TEST(ShapeMeshDataUvs, RunInMetresAlongTheSurface) {
             u_max = std::max(u_max, v.uv.x);
             v_max = std::max(v_max, v.uv.y);
         }
-    EXPECT_FLOAT_EQ(u_max, 8.0f);
-    EXPECT_FLOAT_EQ(v_max, 0.5f);
+    EXPECT_FLOAT_EQ(u_max, 0.5f);
+    EXPECT_FLOAT_EQ(v_max, 8.0f);
     // Lathe: v along the profile (0.5 + 2 + 0.5 m), u round the widest circle (π m).
     MeshData post = make_shape_mesh(lathe({{0, 0}, {0.5f, 0}, {0.5f, 2}, {0, 2}}, 8));
     u_max = v_max = 0.0f;
@@ -160,17 +163,23 @@ TEST(ShapeMeshDataUvs, RunInMetresAlongTheSurface) {
     }
     EXPECT_NEAR(u_max, 3.14159f, 1e-4f);
     EXPECT_FLOAT_EQ(v_max, 3.0f);
-    // Rounded box faces: their flat size in metres.
+    // Rounded box faces: their flat coordinates in metres, v up on the sides. The flat part
+    // of each face stops where the rounding starts, 5 cm short of its far sides.
     MeshData slab = make_shape_mesh(rounded_box({4, 0.2f, 2}, 0.05f, 2));
-    u_max = v_max = 0.0f;
-    for (const MeshVertex& v : slab.vertices)
-        if (v.normal == glm::vec3(0, 1, 0)) {
-            u_max = std::max(u_max, v.uv.x);
-            v_max = std::max(v_max, v.uv.y);
-        }
-    // The flat top stops where the rounding starts, 5 cm short of either far side.
-    EXPECT_NEAR(std::max(u_max, v_max), 4.0f - 0.05f, 1e-5f);
-    EXPECT_NEAR(std::min(u_max, v_max), 2.0f - 0.05f, 1e-5f);
+    struct Face {
+        glm::vec3 normal;
+        float u_max, v_max;
+    };
+    for (const Face& face : {Face{{0, 1, 0}, 3.95f, 1.95f}, Face{{0, 0, -1}, 3.95f, 0.15f}, Face{{1, 0, 0}, 1.95f, 0.15f}}) {
+        u_max = v_max = 0.0f;
+        for (const MeshVertex& v : slab.vertices)
+            if (v.normal == face.normal) {
+                u_max = std::max(u_max, v.uv.x);
+                v_max = std::max(v_max, v.uv.y);
+            }
+        EXPECT_NEAR(u_max, face.u_max, 1e-5f) << face.normal.x << face.normal.y << face.normal.z;
+        EXPECT_NEAR(v_max, face.v_max, 1e-5f) << face.normal.x << face.normal.y << face.normal.z;
+    }
 }
 
 TEST(MeshShapeProblems, AreNamedAndLeaveNoMesh) {

@@ -84,12 +84,13 @@ TEST_F(EffectsContent, MeshRenderersKeepTheirMaterialPerCloneAndNamedParametersR
 
 TEST_F(EffectsContent, MeshRenderersReadShapesAndTiling) {
     GameObject* o = place(R"([{"type": "MeshRenderer", "texture": "builtin:concrete", "tiling": [4, 0.5],
-        "tiling_offset": [0.25, 0], "shape": {"kind": "extrusion", "outline": [[0, 0], [0.3, 0], [0.3, 0.15], [0, 0.15]],
+        "tiling_offset": [0.25, 0], "texture_space": "metres", "shape": {"kind": "extrusion", "outline": [[0, 0], [0.3, 0], [0.3, 0.15], [0, 0.15]],
         "depth": 10}}])");
     ASSERT_NE(o, nullptr);
     const MeshRenderer* r = o->get<MeshRenderer>();
     EXPECT_EQ(r->material.tiling, glm::vec2(4.0f, 0.5f));
     EXPECT_EQ(r->material.offset, glm::vec2(0.25f, 0.0f));
+    EXPECT_EQ(r->material.texture_space, TextureSpace::metres);
     EXPECT_EQ(r->shape.kind, ShapeKind::extrusion);
     EXPECT_EQ(r->shape.outline.size(), 4u);
     EXPECT_FLOAT_EQ(r->shape.depth, 10.0f);

@@ -22,6 +22,7 @@
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/president_controller.hpp"
 #include "support/game_fixture.hpp"
+#include "game/core/pref_keys.hpp"
 
 namespace game::test {
 namespace {
@@ -29,7 +30,11 @@ namespace {
 /// The shipped proving ground, played from the game's own content and build list, at the
 /// game's headless frame rate.
 struct ProvingGround : GameFixture {
-    ProvingGround() : GameFixture({.frame_seconds = 1.0 / 60.0}) { scenes().load("Proving Ground"); }
+    ProvingGround() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
+        scenes().load("Proving Ground");
+    }
     std::size_t count(const std::string& line) const { return engine.log().count(line); }
     /// Runs frames until the log holds `line` (at most `limit` frames); true if it came.
     bool run_until_logged(const std::string& line, int limit) {
