@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pref_keys.hpp"
 #include "game/enemies/critical_object_explosion.hpp"
@@ -17,6 +21,8 @@
 #include "game/waves/enemy_wave.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 #include "game/waves/president_controller.hpp"
+#include "game/waves/show_at_waypoint.hpp"
+#include "game/waves/story.hpp"
 #include "support/game_fixture.hpp"
 
 namespace game::test {
@@ -100,7 +106,9 @@ TEST_F(Motorcade, ThePresidentAndHisAideWalkWithThePlayerAndTheStreetHasItsHazar
     int presidents = 0;
     for (rg::GameObject* person : people) {
         if (person->get<PresidentController>()) ++presidents;
-        EXPECT_EQ(person->parent(), player) << person->name() << " rides with the player";
+        bool rides_with_the_player = false;
+        for (const rg::GameObject* o = person->parent(); o; o = o->parent()) rides_with_the_player |= o == player;
+        EXPECT_TRUE(rides_with_the_player) << person->name();
         const glm::vec3 off = person->transform().position() - player->transform().position();
         EXPECT_LT(glm::length(off), 5.0f) << person->name();
         // Behind the walk (south), where no wave comes from: out of the line of fire.
@@ -144,6 +152,89 @@ TEST_F(Motorcade, EveryWaveComesFromWhereItsHaltLooksAndGoesForItsOwnBreachPoint
         }
         EXPECT_LT(angle_between(bearing(toward_zombies), kStartWaveYaw[i]), 30.0f)
             << "wave " << i + 1 << " comes from where a resumed rig looks";
+    }
+}
+
+/// Degrees from +Z toward +X of the way `o` faces.
+float yaw_of(const rg::GameObject& o) { return bearing(o.transform().forward()); }
+
+TEST_F(Motorcade, TheRigFacesItsStartWaveAndTheEscortStaysBehindAtEveryYaw) {
+    for (int wave = 1; wave <= 8; ++wave) {
+        engine.prefs().set_int("checkpoint1", wave);
+        load();
+        rg::GameObject* player = engine.world().find_with_tag("Player");
+        ASSERT_NE(player, nullptr);
+        EXPECT_LT(angle_between(yaw_of(*player), kStartWaveYaw[wave - 1]), 0.5f) << "start wave " << wave;
+        // The President stays south of the player whichever way the rig was turned.
+        for (rg::GameObject* person : engine.world().find_all_with_tag("VIP")) {
+            const glm::vec3 off = person->transform().position() - player->transform().position();
+            EXPECT_GT(angle_between(bearing(off), 0.0f), 150.0f) << person->name() << ", start wave " << wave;
+        }
+    }
+}
+
+/// The words of each voice line, by asset name, from the table of content/sounds/voice/README.md
+/// ("| sounds/voice/<name> | <words> |").
+std::map<std::string, std::string> voice_words() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(std::string(RG_TEST_CONTENT_DIR) + "/sounds/voice/README.md");
+    const std::regex row(R"(^\|\s*(sounds/voice/\S+)\s*\|\s*(.*?)\s*\|\s*$)");
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_match(line, m, row)) out[m[1]] = m[2];
+    return out;
+}
+
+TEST_F(Motorcade, EachVoiceLineShowsItsSpokenWordsAndTheRadioComesAtItsStoryMoments) {
+    const std::map<std::string, std::string> words = voice_words();
+    ASSERT_FALSE(words.empty()) << "no voice table in content/sounds/voice/README.md";
+    load();
+    rg::GameObject* hud = engine.world().find("HUD");
+    ASSERT_NE(hud, nullptr);
+    // The HUD's line for each clip: the radio lines carry their words, the briefing's are the
+    // opening radio's "Briefing".
+    rg::GameObject* opening = hud->find_child("Opening Radio");
+    ASSERT_NE(opening, nullptr);
+    rg::GameObject* briefing_text = opening->find_child("Briefing");
+    ASSERT_NE(briefing_text, nullptr);
+    std::map<std::string, rg::GameObject*> shown_by;
+    std::map<std::string, int> cued_at;
+    for (ShowAtWaypoint* cue : engine.world().find_objects_of_type<ShowAtWaypoint>(true))
+        for (auto& o : cue->objects)
+            if (o) cued_at[o->name()] = cue->waypointIndex;
+    bool music = false, ambience = false;
+    for (rg::AudioSource* source : engine.world().find_objects_of_type<rg::AudioSource>(true)) {
+        const std::string& clip = source->clip.asset;
+        if (clip == "sounds/music/motorcade") music = source->loop && source->play_on_awake;
+        if (clip == "sounds/ambient/city_night") ambience = source->loop && source->play_on_awake;
+        if (clip.rfind("sounds/voice/", 0) != 0) continue;
+        const bool is_briefing = static_cast<bool>(source->game_object().get<StoryTeller>());
+        shown_by[clip] = is_briefing ? briefing_text : &source->game_object();
+    }
+    EXPECT_TRUE(music) << "the mission's music loops from the start";
+    EXPECT_TRUE(ambience) << "the city at night loops from the start";
+
+    // The briefing and the three radio lines, each with the radio moment it belongs to.
+    const struct { const char* clip; int waypoint; } lines[] = {
+        {"sounds/voice/motorcade_briefing", -1},
+        {"sounds/voice/motorcade_radio_1", 5},   // the pharmacy (checkpoint wave) cleared
+        {"sounds/voice/motorcade_radio_2", 8},   // the halt under the overpass
+        {"sounds/voice/motorcade_radio_3", 11},  // the last push to the garage
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.clip);
+        ASSERT_TRUE(words.count(line.clip)) << "not in the voice table";
+        ASSERT_TRUE(shown_by.count(line.clip)) << "no source plays it";
+        rg::GameObject* shown = shown_by[line.clip];
+        auto text = shown->get<rg::Text>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text, words.at(line.clip));
+        if (line.waypoint >= 0) {
+            EXPECT_EQ(shown->parent(), hud) << "radio lines are drawn on the HUD";
+            ASSERT_TRUE(cued_at.count(shown->name())) << shown->name() << " is never shown";
+            EXPECT_EQ(cued_at[shown->name()], line.waypoint) << shown->name();
+            EXPECT_FALSE(shown->active_self()) << "hidden until its waypoint";
+        }
     }
 }
 
