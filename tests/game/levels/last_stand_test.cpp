@@ -62,11 +62,23 @@ TEST_F(LastStand, ThreeCiviliansTaggedVipShelterInThePlayersPost) {
     const std::vector<rg::GameObject*> vips = world().find_all_with_tag("VIP");
     ASSERT_EQ(vips.size(), 3u);
     EXPECT_EQ(director().civilianTargets.size(), 3u) << "the director hunts them too";
+    // The pen's outer faces, from its sandbags: a walker stops outside them.
+    const float front = object("Post/Front West").transform().position().z + 0.4f;
+    const float back = object("Post/Back West").transform().position().z - 0.4f;
+    const float west = object("Post/West").transform().position().x - 0.4f;
+    const float east = object("Post/East").transform().position().x + 0.4f;
+    EXPECT_GT(front, player().z + 2.0f) << "the front is ahead of the player";
     for (const rg::GameObject* vip : vips) {
         const glm::vec3 p = vip->transform().position();
-        // Inside the 7 m sandbag square round the player, so their hunters stop in front of him.
-        EXPECT_LT(std::abs(p.x - player().x), 3.2f) << vip->name();
-        EXPECT_LT(std::abs(p.z - player().z), 3.2f) << vip->name();
+        EXPECT_LT(p.z, front - 0.4f) << vip->name() << " inside the pen";
+        EXPECT_GT(p.z, back + 0.4f) << vip->name();
+        EXPECT_GT(p.x, west + 0.4f) << vip->name();
+        EXPECT_LT(p.x, east - 0.4f) << vip->name();
+        // The front is the nearest outside ground, so his hunters end up before the player's eyes.
+        const float to_front = front - p.z;
+        EXPECT_LT(to_front, p.x - west) << vip->name();
+        EXPECT_LT(to_front, east - p.x) << vip->name();
+        EXPECT_LT(to_front, p.z - back) << vip->name();
         EXPECT_GT(glm::distance(p, player()), 1.5f) << vip->name() << " stands clear of the player";
     }
 }
