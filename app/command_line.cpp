@@ -120,6 +120,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.record) || o.record.empty()) return fail(needs("a file path"));
         } else if (arg == "--autopilot") {
             o.autopilot = true;
+        } else if (arg == "--campaign") {
+            o.autopilot = true;
+            o.campaign = true;
         } else if (arg == "--autopilot-skill") {
             std::string v;
             if (!take_value(v) || !parse_double(v, o.autopilot_skill) || o.autopilot_skill < 0 || o.autopilot_skill > 1)
@@ -155,6 +158,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     if (o.check_content && !first_run_option.empty())
         return fail("--check-content runs no game: leave out " + first_run_option);
     if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+    if (o.campaign && !o.scene.empty()) return fail("--campaign starts at the menu: leave out --scene");
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs rendering: leave out --headless");
     if (o.headless && o.gles) return fail("--gles needs rendering: leave out --headless");
     return result;
@@ -189,6 +193,9 @@ std::string usage_text() {
            "                       headless run ends when the mission is complete\n"
            "  --autopilot-skill S  how well it plays, 0 (a beginner) to 1 (a very good player;\n"
            "                       the default)\n"
+           "  --campaign           the autopilot plays the story from the menu: each mission in\n"
+           "                       turn, on through the farewell, and a headless run ends at the\n"
+           "                       menu once every mission shows complete\n"
            "  --hash               print the state hash (objects, transforms, health, score, the\n"
            "                       random source) every 60 frames and at the end of the run\n"
            "  --hash-every N       the same every N frames (1 to " + number_text(max_frames) + ")\n"

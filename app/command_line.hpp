@@ -44,6 +44,9 @@ struct Options {
     /// The autopilot plays through the player's controls, at `autopilot_skill` [Limit: 0 to 1].
     bool autopilot = false;
     double autopilot_skill = 1.0;
+    /// The autopilot plays the story from the front-end menu: each mission in turn, on
+    /// through the farewell, until the menu shows every mission complete. Implies `autopilot`.
+    bool campaign = false;
     /// Print the state hash every `hash_every` frames and at the end.
     bool hash = false;
     long hash_every = default_hash_every;

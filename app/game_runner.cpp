@@ -11,12 +11,14 @@
 #include <system_error>
 
 #include "app/autopilot/autopilot.hpp"
+#include "app/autopilot/menu_pilot.hpp"
 #include "app/autopilot/player_controls.hpp"
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
 #include "app/run_clock.hpp"
 #include "app/run_stats.hpp"
 #include "app/state_hash_game.hpp"
+#include "app/ui_screen.hpp"
 #include "engine/core/state_hash.hpp"
 #include "app/window_events.hpp"
 #include "engine/core/engine.hpp"
@@ -161,7 +163,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
     BackgroundPause pause(engine);
     std::optional<WindowEvents> events;
-    if (window) events.emplace(engine, *window, screenshot ? nullptr : &pause);
+    // The autopilot plays on in the background: it needs no focus, and a pause that the
+    // window's focus made would be missing from its recording, so its replay would part ways.
+    if (window) events.emplace(engine, *window, screenshot || options.autopilot ? nullptr : &pause);
     // The frame's input: a script, else the window's devices; the recorder hears all of it.
     // What the game lays out on screen follows the screen's size: a headless run takes --size,
     // and a replay the sizes the recorded run had (the recording lists them).
@@ -179,6 +183,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     std::size_t feeding_frame = 0, next_screen = 0;  // the frame being fed (0-based)
     std::optional<Autopilot> autopilot;
     if (options.autopilot) autopilot.emplace(options.autopilot_skill, options.seed);
+    std::optional<MenuPilot> menu_pilot;
+    if (options.campaign) menu_pilot.emplace();
+    bool story_done = false;
     // The pointer rests mid-window, where a locked pointer is held.
     const glm::vec2 pointer_rest{static_cast<float>(options.width) / 2.0f, static_cast<float>(options.height) / 2.0f};
     engine.set_input_feed([&](Input& input) {
@@ -196,9 +203,13 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             events->pump(autopilot ? nullptr : &input);
         }
         if (recorder) recorder->screen(screen.width, screen.height);
+        match_ui_to_screen(engine);
         if (autopilot) {
             DeviceControls controls(input, pointer_rest);
-            autopilot->drive(engine, controls, frame_dt);
+            const MenuPilot::Step step =
+                menu_pilot ? menu_pilot->drive(engine, controls, frame_dt) : MenuPilot::Step::not_at_menu;
+            if (step == MenuPilot::Step::story_done) story_done = true;
+            if (step == MenuPilot::Step::not_at_menu) autopilot->drive(engine, controls, frame_dt);
         }
     });
     const auto save_recording = [&]() -> bool {
@@ -236,6 +247,19 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         frames = static_cast<std::int64_t>(recorded_times.size());
     std::int64_t ran = 0;
     std::string started_scene;
+    // The story from the menu: each mission's figures are told when the game leaves it, and
+    // the count starts afresh in the next scene (a restart reloads the same scene and keeps it).
+    std::string playing_scene;
+    int missions_completed = 0;
+    const auto tell_mission = [&](const std::string& now_playing) {
+        if (now_playing == playing_scene) return;
+        if (!playing_scene.empty() && stats->tally().mission_complete) {
+            engine.log().info(summary_line(playing_scene, stats->final_tally()));
+            ++missions_completed;
+        }
+        stats->next_mission();
+        playing_scene = now_playing;
+    };
     auto last = std::chrono::steady_clock::now();
     while ((frames < 0 || ran < frames) && !engine.quit_requested()) {
         if (window && script) events->pump(nullptr);  // keep the window alive under scripted input
@@ -260,7 +284,12 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         if (ran == 1) started_scene = scenes.active_name();
-        if (autopilot && !window && stats->tally().mission_complete) break;
+        if (options.campaign) {
+            tell_mission(scenes.active_name());
+            if (story_done && !window) break;
+        } else if (autopilot && !window && stats->tally().mission_complete) {
+            break;
+        }
         if (options.hash && ran % options.hash_every == 0)
             engine.log().info("State hash at frame " + std::to_string(ran) + ": " + hash_text(hash_state(engine)));
         if (!fixed_time && options.seconds && engine.time().unscaled_time() >= *options.seconds) break;
@@ -285,6 +314,12 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         return 0;
     }
     engine.log().info("Headless run ended after " + std::to_string(ran) + " frames");
+    if (options.campaign) {
+        if (!story_done && stats->tally().mission_complete) tell_mission("");
+        else if (!story_done) engine.log().info(summary_line(playing_scene, stats->final_tally()));
+        engine.log().info(campaign_line(engine, missions_completed, story_done));
+        return 0;
+    }
     engine.log().info(summary_line(started_scene, stats->final_tally()));
     return 0;
 }

@@ -55,8 +55,14 @@ RunTally RunStats::final_tally() const {
     RunTally t = tally_;
     if (t.mission_complete) return t;
     t.score = game::ScoreController::GetScore(engine());
-    t.seconds = engine().time().unscaled_time();
+    t.seconds = engine().time().unscaled_time() - started_at_;
     return t;
+}
+
+void RunStats::next_mission() {
+    tally_ = RunTally{};
+    clips_.clear();
+    started_at_ = engine().time().unscaled_time();
 }
 
 std::string summary_line(const std::string& scene, const RunTally& t) {

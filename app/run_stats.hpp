@@ -31,7 +31,8 @@ struct RunTally {
     bool mission_complete = false;
     /// Score when the mission was completed (else the score at the end of the run).
     int score = 0;
-    /// Unscaled seconds from the start of the run to the completion (else to the end).
+    /// Unscaled seconds from the start of the run (or of this mission, in a run of several)
+    /// to the completion (else to the end).
     double seconds = 0.0;
 };
 
@@ -48,12 +49,16 @@ public:
     const RunTally& tally() const { return tally_; }
     /// The tally as it stands now (score and time filled in if the mission is not complete).
     RunTally final_tally() const;
+    /// Starts counting afresh for the next mission of a run that plays several (the story from
+    /// the menu): the tally goes back to zero and its time counts from now.
+    void next_mission();
 
     void awake() override;
     void update() override;
 
 private:
     RunTally tally_;
+    double started_at_ = 0.0;  ///< unscaled time at which this mission's count began
     std::vector<std::pair<rg::Ref<game::Gun_Controller>, int>> clips_;
 };
 

@@ -19,9 +19,11 @@
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/setup/engine_services.hpp"
 #include "engine/view/camera.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/register_game_types.hpp"
 
 #include "bench/bench_timing.hpp"
@@ -35,6 +37,7 @@ constexpr double frame_seconds = 1.0 / 60.0;
 struct NoControls final : rg::app::PlayerControls {
     void hold(std::string_view, bool) override {}
     void look(glm::vec2) override {}
+    void point(glm::vec2, bool) override {}
 };
 
 void BM_AutopilotLooks(benchmark::State& state) {
@@ -42,6 +45,8 @@ void BM_AutopilotLooks(benchmark::State& state) {
     rg::install_engine_services(game, rg::EngineServicesOptions{.content_root = RG_BENCH_CONTENT_DIR, .real_audio = false});
     game::install_game(game);
     game.log().set_sink([](const rg::LogLine&) {});
+    // A returning player: the help pages of a first start would hold the level paused.
+    game.prefs().set_int(game::pref_keys::ShownHelp, game::pref_keys::ShownHelpValue);
     game.system<rg::SceneManager>()->load(1);
     game.run_frames(6 * 60, frame_seconds);  // the first walkers are on their way
     rg::Engine empty;

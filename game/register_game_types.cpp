@@ -8,6 +8,7 @@
 #include "engine/setup/install_layers.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/register_core_types.hpp"
+#include "game/effects/register_effects_types.hpp"
 #include "game/enemies/register_enemies_types.hpp"
 #include "game/ui/register_ui_types.hpp"
 #include "game/view/register_view_types.hpp"
@@ -23,6 +24,7 @@ void register_game_types(rg::TypeRegistry& types) {
     register_weapons_types(types);
     register_waves_types(types);
     register_ui_types(types);
+    register_effects_types(types);
 }
 
 void install_game(rg::Engine& engine) {

@@ -57,6 +57,12 @@ void Autopilot::grenade_at_group(const View& view, const SeenZombie& target, Pla
 }
 
 void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
+    // The game waits behind the help pages of a first start: those come first.
+    if (help_.busy(engine)) {
+        for (int b = 0; b < 4; ++b) set(controls, b, false);
+        help_.step(engine, controls);
+        return;
+    }
     // A reload is a tap: let go of it the frame after.
     set(controls, reload, false);
     const View view = look_around(engine);
@@ -71,6 +77,9 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
     float nearest = 1e9f;
     for (const SeenZombie& z : view.zombies) nearest = std::min(nearest, z.distance);
     const float fdt = static_cast<float>(dt);
+    // The view's yaw as the rider feels it, against the body he rides: a helicopter wheeling
+    // under him neither moves his "ahead" nor counts as his own turn.
+    const float ridden_yaw = wrap_degrees(view.yaw - view.rig_yaw);
     if (!target) {
         set(controls, fire, false);
         set(controls, sights, false);
@@ -81,8 +90,8 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
             reloaded_ = true;
         }
         // Sweeps the view to and fro over the lanes, back to the horizon.
-        if (std::fabs(view.yaw) > 70.0f) sweep_ = view.yaw > 0 ? -1.0f : 1.0f;
-        controls.look(aim_.step(view.yaw, view.pitch, sweep_ * 25.0f, -view.pitch, skill_.turn_rate * 0.5f, fdt));
+        if (std::fabs(ridden_yaw) > 70.0f) sweep_ = ridden_yaw > 0 ? -1.0f : 1.0f;
+        controls.look(aim_.step(ridden_yaw, view.pitch, sweep_ * 25.0f, -view.pitch, skill_.turn_rate * 0.5f, fdt));
         return;
     }
     idle_for_ = 0.0;
@@ -106,7 +115,7 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
         set(controls, fire, false);
         return;
     }
-    controls.look(aim_.step(view.yaw, view.pitch, yaw_error, pitch_error, skill_.turn_rate, fdt));
+    controls.look(aim_.step(ridden_yaw, view.pitch, yaw_error, pitch_error, skill_.turn_rate, fdt));
     // The cone narrows with distance: a far zombie is a small mark.
     const float cone = skill_.fire_cone * std::fmin(1.0f, 12.0f / std::fmax(target->distance, 1.0f));
     const bool on_target = std::fabs(yaw_error) < cone && std::fabs(pitch_error) < cone * 1.5f;

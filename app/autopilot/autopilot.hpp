@@ -4,11 +4,13 @@
 // then the nearest), waits its reaction time, turns towards the aim point at its turn rate
 // (aim.hpp), fires while on target and not over a friend, aims down the sights at range, and
 // reloads between waves and when the HUD shows the clip low, and throws a grenade at a group. With nothing in view it sweeps the view to find the next.
+// The help pages of a first start it reads through first (help_closer.hpp).
 
 #include <cstdint>
 #include <memory>
 
 #include "app/autopilot/aim.hpp"
+#include "app/autopilot/help_closer.hpp"
 #include "app/autopilot/player_controls.hpp"
 #include "app/autopilot/sight.hpp"
 #include "app/autopilot/skill.hpp"
@@ -40,6 +42,7 @@ private:
     Skill skill_;
     rg::Random random_;
     LookAim aim_;
+    HelpCloser help_;
     rg::Ref<rg::GameObject> target_;
     double on_target_for_ = 0.0;  ///< seconds since the current target was taken
     double idle_for_ = 0.0;       ///< seconds with nothing in view

@@ -22,4 +22,8 @@ void DeviceControls::look(glm::vec2 units) {
     input_.apply(rg::MouseMotionEvent{pointer_, units * rg::Input::pixels_per_mouse_axis_unit});
 }
 
+void DeviceControls::point(glm::vec2 at, bool down) {
+    input_.apply(rg::MouseButtonEvent{rg::MouseButton::left, down, at});
+}
+
 }  // namespace rg::app

@@ -1,5 +1,7 @@
 #include "app/autopilot/sight.hpp"
 
+#include "app/autopilot/rig_frame.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -56,6 +58,7 @@ View look_around(rg::Engine& engine) {
     const rg::Transform& eye = camera->transform();
     view.eye = eye.position();
     angles_of(eye.forward(), view.yaw, view.pitch);
+    view.rig_yaw = rig_yaw(engine);
     // What the zombies go for, as far as the player can see: himself, and the people on screen.
     std::vector<glm::vec3> goals{view.eye};
     for (const rg::GameObject* person : engine.world().find_all_with_tag(game::tags::VIP))

@@ -34,6 +34,8 @@ struct View {
     glm::vec3 eye{0.0f};
     /// Degrees: yaw about world up from +z towards +x; pitch up from the horizon.
     float yaw = 0.0f, pitch = 0.0f;
+    /// Degrees, as yaw: the facing of the body the player rides (rig_frame.hpp).
+    float rig_yaw = 0.0f;
     std::vector<SeenZombie> zombies;
     /// The centre of the screen rests on the President or a civilian.
     bool friend_in_sights = false;

@@ -95,9 +95,12 @@ inline PhysicsActor* actor_of(const btCollisionObject* o) {
 std::unique_ptr<btCollisionShape> make_bullet_shape(const ShapeDesc& desc, const glm::vec3& scale,
                                                     PhysicsActor& holder, Log& log, std::string_view object_name);
 
+/// A touching pair for lookups: the two colliders, lower address first. Lookups only: no
+/// order that reaches the game may follow it (see send_contacts).
 using ContactPairKey = std::pair<const Collider*, const Collider*>;
+inline ContactPairKey pair_key(const Collider* a, const Collider* b) { return a < b ? ContactPairKey{a, b} : ContactPairKey{b, a}; }
 
-/// Two colliders touching in a step (first < second by address, as in the key).
+/// Two colliders touching in a step, `first` being body 0 of the manifold that found them.
 struct ContactTouch {
     Ref<Collider> first, second;
     bool trigger = false;
@@ -198,6 +201,8 @@ struct PhysicsWorld::Impl {
 
     // --- contacts (physics_contacts.cpp) ---
     std::map<ContactPairKey, ContactTouch> touching;
+    /// The pairs of `touching` in the order they were found, the order their events go in.
+    std::vector<ContactPairKey> touching_order;
     void send_contacts();
     void forget_contacts();
 };

@@ -88,10 +88,17 @@ Collider* PhysicsActor::collider_near(const btVector3& local_point) const {
 
 void PhysicsWorld::Impl::forget_contacts() {
     touching.clear();
+    touching_order.clear();
 }
 
 void PhysicsWorld::Impl::send_contacts() {
+    // Pairs are looked up by their colliders' addresses, but every order that reaches the game
+    // (which pair's events go first, which collider is "first" in a pair) follows the order
+    // Bullet lists its manifolds in, which depends only on what was created and moved, never
+    // on where memory happened to put the colliders: two runs of the same input send the same
+    // events in the same order.
     std::map<ContactPairKey, ContactTouch> now;
+    std::vector<ContactPairKey> now_order;
     // Pairs with points from Bullet's collision pass. A swept body also gets a predictive
     // point on what its sweep hits, usually in the same step as the real contact: it only
     // stands in for a pair that has no real point yet, so one strike is one touch.
@@ -109,20 +116,24 @@ void PhysicsWorld::Impl::send_contacts() {
             if (!c0) c0 = a0->collider_near(pt.m_localPointA);
             if (!c1) c1 = a1->collider_near(pt.m_localPointB);
             if (!c0 || !c1 || c0 == c1 || doomed(*c0) || doomed(*c1)) continue;
-            const bool swapped = c1 < c0;
-            const ContactPairKey key = swapped ? ContactPairKey{c1, c0} : ContactPairKey{c0, c1};
+            const ContactPairKey key = pair_key(c0, c1);
             if (predictive && really_touching.count(key)) continue;
             if (!predictive) really_touching.insert(key);
-            ContactTouch& t = now[key];
-            if (!t.first) {
-                t.first = Ref<Collider>(const_cast<Collider*>(key.first));
-                t.second = Ref<Collider>(const_cast<Collider*>(key.second));
+            auto [slot, fresh] = now.try_emplace(key);
+            ContactTouch& t = slot->second;
+            if (fresh) {
+                // The pair keeps the sides of the manifold that found it first.
+                now_order.push_back(key);
+                t.first = Ref<Collider>(c0);
+                t.second = Ref<Collider>(c1);
                 t.trigger = a0->trigger || a1->trigger;
-                t.first_velocity = body_velocity(swapped ? a1 : a0);
-                t.second_velocity = body_velocity(swapped ? a0 : a1);
+                t.first_velocity = body_velocity(a0);
+                t.second_velocity = body_velocity(a1);
             }
             if (t.trigger) continue;
-            // Seen from c0, the other side is body 1: its point, and B's normal points at c0.
+            // Seen from the pair's first collider; on body 0 the other side is body 1, whose
+            // point it is, and B's normal points at body 0.
+            const bool swapped = t.first.get() != c0;
             ContactPoint p;
             p.point = to_glm(pt.getPositionWorldOnB());
             p.normal = to_glm(pt.m_normalWorldOnB);
@@ -149,17 +160,22 @@ void PhysicsWorld::Impl::send_contacts() {
 
     // Work out every event first: callbacks may change the world.
     std::vector<ContactTouch> entered, exited;
-    for (auto& [key, t] : now) {
+    for (const ContactPairKey& key : now_order) {
         // A dead entry is an earlier collider whose memory the new one reuses: still an enter.
         auto before = touching.find(key);
-        if (before == touching.end() || !before->second.first || !before->second.second) entered.push_back(t);
+        if (before == touching.end() || !before->second.first || !before->second.second) entered.push_back(now[key]);
     }
-    for (auto& [key, t] : touching)
-        if (!now.count(key) && usable(t.first) && usable(t.second)) {
+    for (const ContactPairKey& key : touching_order) {
+        auto it = touching.find(key);
+        if (it == touching.end() || now.count(key)) continue;
+        ContactTouch& t = it->second;
+        if (usable(t.first) && usable(t.second)) {
             t.points.clear();
             exited.push_back(t);
         }
+    }
     touching = std::move(now);
+    touching_order = std::move(now_order);
 
     auto send = [&](const ContactTouch& t, bool enter) {
         if (!usable(t.first) || !usable(t.second)) return;
@@ -167,7 +183,7 @@ void PhysicsWorld::Impl::send_contacts() {
         // first hit box) starts no more touches: the pair is dropped on both sides, and
         // forgotten, so it sends no exit for an enter nobody heard.
         if (enter && (!t.first->is_active_and_enabled() || !t.second->is_active_and_enabled())) {
-            touching.erase(ContactPairKey{t.first.get(), t.second.get()});
+            touching.erase(pair_key(t.first.get(), t.second.get()));
             return;
         }
         if (t.trigger) {

@@ -92,7 +92,9 @@ struct FieldInfo {
     FieldLimits limits() const { return FieldLimits{min, max, min_exclusive}; }
 };
 
-/// Reads `value` into `target` as content does (see FieldAccess::read_within).
+/// Reads `value` into `target` as content does (see FieldAccess::read_within). A codec may also
+/// declare `static std::string refuse(const F& read, const F& kept)`: "" to store the value
+/// read, else the one-line warning, and the field keeps what it held (as with limits).
 template <class F>
 FieldReadOutcome read_field_within(F& target, const json& value, FieldReadContext& ctx, const FieldLimits& limits) {
     if constexpr (LimitedNumbers<F>) {
@@ -103,6 +105,16 @@ FieldReadOutcome read_field_within(F& target, const json& value, FieldReadContex
             if (refused.empty()) target = std::move(read_value);
             return {{}, std::move(refused)};
         }
+    }
+    if constexpr (requires(const F& f) {
+                      { FieldCodec<F>::refuse(f, f) } -> std::convertible_to<std::string>;
+                  }) {
+        // A codec with `refuse` holds whole values to rules of their own, as limits hold numbers.
+        F read_value = target;
+        if (std::string err = FieldCodec<F>::read(value, read_value, ctx); !err.empty()) return {std::move(err), {}};
+        std::string refused = FieldCodec<F>::refuse(read_value, target);
+        if (refused.empty()) target = std::move(read_value);
+        return {{}, std::move(refused)};
     }
     return {FieldCodec<F>::read(value, target, ctx), {}};
 }

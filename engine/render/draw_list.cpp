@@ -29,17 +29,34 @@ constexpr float glow_of_highlight = 0.35f;
 
 glm::vec4 to_vec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh, const Material& m,
+/// What a renderer draws: a primitive, or a generated shape by its id (0: none).
+struct MeshSource {
+    PrimitiveMesh mesh = PrimitiveMesh::box;
+    std::uint32_t shape = 0;
+    bool closed = true;
+};
+
+MeshSource source_of(const MeshRenderer& r) {
+    if (r.shape.kind == ShapeKind::none) return {r.mesh, 0, is_closed_mesh(r.mesh)};
+    return {r.mesh, r.shape.id(), r.shape.closed()};
+}
+
+MeshSource source_of(PrimitiveMesh mesh) { return {mesh, 0, is_closed_mesh(mesh)}; }
+
+void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, const MeshSource& source, const Material& m,
               const glm::mat4& model, bool receive_shadows, const ViewInfo& view) {
-    int detail = mesh_detail_on_screen(mesh, model, view.view_projection, view.pixels_per_metre);
+    PrimitiveMesh mesh = source.mesh;
+    int detail = source.shape ? 0 : mesh_detail_on_screen(mesh, model, view.view_projection, view.pixels_per_metre);
     bool mirrored = mirrors(model);
-    bool two_sided = !is_closed_mesh(mesh) || m.blend != BlendMode::opaque || m.cutoff > 0.0f;
+    bool two_sided = !source.closed || m.blend != BlendMode::opaque || m.cutoff > 0.0f;
+    bool tiled = m.tiled() || source.shape != 0;
     auto it = std::find_if(batches.begin(), batches.end(), [&](const MeshBatch& b) {
-        return b.mesh == mesh && b.detail == detail && b.mirrored == mirrored && b.two_sided == two_sided &&
-               b.blend == m.blend && b.texture == m.texture;
+        return b.shape == source.shape && (source.shape || b.mesh == mesh) && b.detail == detail &&
+               b.mirrored == mirrored && b.two_sided == two_sided && b.blend == m.blend && b.texture == m.texture &&
+               b.tiled == tiled;
     });
     if (it == batches.end()) {
-        batches.push_back(MeshBatch{mesh, m.blend, m.texture, {}, 0.0f, detail, mirrored, two_sided});
+        batches.push_back(MeshBatch{mesh, m.blend, m.texture, {}, 0.0f, detail, mirrored, two_sided, tiled, source.shape});
         it = batches.end() - 1;
     }
     MeshInstance instance;
@@ -47,32 +64,36 @@ void add_mesh(DrawList& out, std::vector<MeshBatch>& batches, PrimitiveMesh mesh
     instance.colour = to_vec4(m.colour);
     instance.emissive_cutoff = {m.emissive.r, m.emissive.g, m.emissive.b, m.cutoff};
     instance.flags.x = receive_shadows ? 1.0f : 0.0f;
+    instance.flags.y = m.texture_space == TextureSpace::metres ? 1.0f : 0.0f;
+    instance.uv_transform = {m.tiling.x, m.tiling.y, m.offset.x, m.offset.y};
     it->instances.push_back(instance);
     float distance = glm::length(glm::vec3(model[3]) - view.position);
     it->farthest = std::max(it->farthest, distance);
     (void)out;
 }
 
-void add_shadow_caster(DrawList& out, PrimitiveMesh mesh, const glm::mat4& model, const ViewInfo& view) {
-    int detail = mesh_detail_in_map(mesh, model, view.shadow_texels_per_metre);
+void add_shadow_caster(DrawList& out, const MeshSource& source, const glm::mat4& model, const ViewInfo& view) {
+    PrimitiveMesh mesh = source.mesh;
+    int detail = source.shape ? 0 : mesh_detail_in_map(mesh, model, view.shadow_texels_per_metre);
     bool mirrored = mirrors(model);
     auto it = std::find_if(out.shadow_casters.begin(), out.shadow_casters.end(), [&](const ShadowBatch& b) {
-        return b.mesh == mesh && b.detail == detail && b.mirrored == mirrored;
+        return b.shape == source.shape && (source.shape || b.mesh == mesh) && b.detail == detail &&
+               b.mirrored == mirrored;
     });
     if (it == out.shadow_casters.end()) {
-        out.shadow_casters.push_back(ShadowBatch{mesh, {}, detail, mirrored});
+        out.shadow_casters.push_back(ShadowBatch{mesh, {}, detail, mirrored, source.shape, source.closed});
         it = out.shadow_casters.end() - 1;
     }
     it->models.push_back(model);
 }
 
-void add_renderer_draw(DrawList& out, PrimitiveMesh mesh, const Material& material, const glm::mat4& model,
+void add_renderer_draw(DrawList& out, const MeshSource& source, const Material& material, const glm::mat4& model,
                        bool cast_shadows, bool receive_shadows, const ViewInfo& view) {
     if (material.blend == BlendMode::opaque) {
-        add_mesh(out, out.opaque, mesh, material, model, receive_shadows, view);
-        if (cast_shadows) add_shadow_caster(out, mesh, model, view);
+        add_mesh(out, out.opaque, source, material, model, receive_shadows, view);
+        if (cast_shadows) add_shadow_caster(out, source, model, view);
     } else {
-        add_mesh(out, out.transparent, mesh, material, model, receive_shadows, view);
+        add_mesh(out, out.transparent, source, material, model, receive_shadows, view);
     }
 }
 
@@ -266,7 +287,7 @@ void DrawListGatherer::gather_adjustments(const ViewInfo& view, DrawList& out) {
         asked.meshes.clear();
         adjuster.adjust_rendering(asked);
         for (const AdjusterMesh& m : asked.meshes)
-            add_renderer_draw(out, m.mesh, m.material, m.model, m.cast_shadows, m.receive_shadows, view);
+            add_renderer_draw(out, source_of(m.mesh), m.material, m.model, m.cast_shadows, m.receive_shadows, view);
         if (!asked.tint && asked.glass == GlassLook::none && !asked.own_model) return;
         // The adjuster's own subtree only: a pickup or a pane is a handful of objects.
         GameObject& own_object = adjuster.game_object();
@@ -289,7 +310,7 @@ void DrawListGatherer::gather_meshes(const ViewInfo& view, DrawList& out) {
         bool cast = r->cast_shadows;
         auto adjusted = looks.empty() ? looks.end() : looks.find(r);
         if (adjusted == looks.end()) {
-            add_renderer_draw(out, r->mesh, r->material, model, cast, r->receive_shadows, view);
+            add_renderer_draw(out, source_of(*r), r->material, model, cast, r->receive_shadows, view);
             return;
         }
         const Adjusted::Look& look = adjusted->second;
@@ -303,7 +324,7 @@ void DrawListGatherer::gather_meshes(const ViewInfo& view, DrawList& out) {
             float glow = glow_of_highlight * t.a;
             m.emissive = {m.emissive.r + t.r * glow, m.emissive.g + t.g * glow, m.emissive.b + t.b * glow, 1.0f};
         }
-        add_renderer_draw(out, r->mesh, m, drawn, cast, r->receive_shadows, view);
+        add_renderer_draw(out, source_of(*r), m, drawn, cast, r->receive_shadows, view);
     });
     for (MeshBatch& batch : out.transparent) {
         auto distance = [&](const MeshInstance& i) { return glm::length(glm::vec3(i.model[3]) - view.position); };

@@ -3,11 +3,13 @@
 /// so the grouping rules are tested headless.
 ///
 /// Meshes: every enabled MeshRenderer on an active object becomes one instance (its object's
-/// world matrix and its material) in the batch of its (mesh, detail, mirrored, two-sided,
-/// blend, texture): a batch is one instanced draw call, however many zombies share it. Opaque
+/// world matrix and its material) in the batch of its (mesh or shape, detail, mirrored,
+/// two-sided, blend, texture, tiled): a batch is one instanced draw call, however many zombies share it. Opaque
 /// batches come first; alpha and additive batches follow, ordered far to near by their
 /// farthest instance, and each batch's instances are sorted far to near. Shadow casters are
-/// opaque instances with cast_shadows, grouped by (mesh, detail, mirrored).
+/// opaque instances with cast_shadows, grouped by (mesh or shape, detail, mirrored). Renderers
+/// with a shape (MeshShape) batch by its id: equal parameters, one batch; shapes have one level
+/// of detail (0), and open lathes are two-sided.
 ///  - Detail: spheres, capsules and cylinders get the level of detail of their size on screen
 ///    (mesh_detail.hpp) when the view gives `pixels_per_metre`; as shadow casters, of their
 ///    size in the shadow map (`shadow_texels_per_metre`). Without those, full detail.
@@ -16,6 +18,9 @@
 ///  - Two-sided: drawn with back faces too: the open sheets (plane, quad, seen from behind as
 ///    before) and materials that can be seen through (blended, or with an alpha cut-off).
 ///    Closed solids otherwise show their outside only.
+///  - Tiled: materials whose tiling or offset differ from [1, 1] and [0, 0] or whose texture
+///    space is metres (Material::tiled), and every generated shape (in metres already): their
+///    texture repeats; the primitives' others are clamped at their edges as they always were.
 /// Renderers are taken in hierarchy order (which orders batches and ties).
 ///
 /// Adjustments made here, not in the data: every active, enabled RenderAdjuster (the
@@ -35,6 +40,7 @@
 /// (component_set.hpp), so a gather costs what is drawn, not what the world holds.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +62,12 @@ struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 colour{1.0f};
     glm::vec4 emissive_cutoff{0.0f};  ///< rgb emissive, w alpha cut-off
-    glm::vec4 flags{1.0f, 0.0f, 0.0f, 0.0f};  ///< x: receives shadows (0 or 1)
+    glm::vec4 flags{1.0f, 0.0f, 0.0f, 0.0f};  ///< x: receives shadows (0 or 1); y: texture in metres (0 or 1)
+    glm::vec4 uv_transform{1.0f, 1.0f, 0.0f, 0.0f};  ///< xy: the material's tiling, zw: its offset
 };
 
 struct MeshBatch {
-    PrimitiveMesh mesh = PrimitiveMesh::box;
+    PrimitiveMesh mesh = PrimitiveMesh::box;  ///< drawn when `shape` is 0
     BlendMode blend = BlendMode::opaque;
     std::string texture;
     std::vector<MeshInstance> instances;
@@ -68,13 +75,17 @@ struct MeshBatch {
     int detail = 0;          ///< level of detail of `mesh`, 0 (full) to mesh_detail_levels - 1
     bool mirrored = false;   ///< the instances' placements mirror (negative determinant)
     bool two_sided = false;  ///< back faces are drawn too
+    bool tiled = false;      ///< the texture repeats (materials with tiling or offset)
+    std::uint32_t shape = 0;  ///< MeshShape::id of a generated shape, drawn instead of `mesh`; 0 none
 };
 
 struct ShadowBatch {
-    PrimitiveMesh mesh = PrimitiveMesh::box;
+    PrimitiveMesh mesh = PrimitiveMesh::box;  ///< cast when `shape` is 0
     std::vector<glm::mat4> models;
     int detail = 0;         ///< level of detail of `mesh` in the shadow map
     bool mirrored = false;  ///< the placements mirror (negative determinant)
+    std::uint32_t shape = 0;  ///< MeshShape::id of a generated shape; 0 none
+    bool closed = true;       ///< the mesh has no open edge (culled on the side turned away)
 };
 
 struct ParticleInstance {

@@ -59,7 +59,10 @@ void RenderSystem::detach_gl() {
 }
 
 void RenderSystem::render() {
-    if (!scene_) return;
+    if (!scene_) {
+        offline_.clear();  // nothing to draw them into
+        return;
+    }
     const Screen& screen = engine_.shared<Screen>();
     building_ = RenderStats{};
     std::vector<Camera*>& texture_cameras = sets_->texture_cameras;
@@ -70,7 +73,8 @@ void RenderSystem::render() {
     std::stable_sort(texture_cameras.begin(), texture_cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     scene_->draw_scene(engine_, sets_->gatherer, static_cast<int>(screen.pixel_width()),
-                       static_cast<int>(screen.pixel_height()), building_, texture_cameras);
+                       static_cast<int>(screen.pixel_height()), building_, texture_cameras, offline_);
+    offline_.clear();
 }
 
 void RenderSystem::set_debug_overlay(bool on) {

@@ -25,8 +25,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine_system.hpp"
+#include "engine/render/offline_effect.hpp"
 #include "engine/render/overlay/overlay_renderer.hpp"
 
 namespace rg {
@@ -54,6 +57,12 @@ public:
     /// Figures of the last rendered frame (zeros when nothing was drawn).
     const RenderStats& stats() const { return stats_; }
 
+    /// Queues `request` for the next rendered frame (see offline_effect.hpp); its destination
+    /// then holds the result until a later request or camera draws it again. Any code on the
+    /// main thread may call it. Headless (no context attached) the queue is dropped each frame.
+    void process_offline(OfflineEffect request) { offline_.push_back(std::move(request)); }
+    /// The requests waiting for the next rendered frame.
+    const std::vector<OfflineEffect>& pending_offline() const { return offline_; }
     void render() override;
     void end_frame() override;
 
@@ -70,6 +79,7 @@ private:
     RenderStats stats_;
     RenderStats building_;
     double last_frame_end_ = -1.0;
+    std::vector<OfflineEffect> offline_;
 };
 
 }  // namespace rg

@@ -11,10 +11,12 @@
 #include "engine/render/gl/gl_renderer_state.hpp"
 #include "engine/render/gl/gl_shader_sources.hpp"
 #include "engine/render/mesh_detail.hpp"
+#include "engine/render/offline_effect.hpp"
 #include "engine/render/overlay/overlay_renderer.hpp"
 #include "engine/render/scene_lighting.hpp"
 #include "engine/render/screen_fade.hpp"
 #include "engine/time/time.hpp"
+#include "engine/ui/ui_assets.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/quality.hpp"
 
@@ -92,11 +94,13 @@ bool RendererState::build_programs(std::string& error) {
 }
 
 GLuint material_texture(RendererState& s, const std::string& name) {
+    const std::string_view target = render_target_name(name);
     if (!s.camera_textures.empty()) {
-        auto it = s.camera_textures.find(name);
+        auto it = s.camera_textures.find(target.empty() ? name : std::string(target));
         if (it != s.camera_textures.end() && it->second->picture.colour) return it->second->picture.colour;
     }
-    return s.textures.get(name);
+    // "rendertarget:" names no file: plain white until its camera first draws.
+    return s.textures.get(target.empty() ? name : std::string());
 }
 
 void draw_fullscreen(RendererState& s, Counters& counters) {
@@ -140,7 +144,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(bool gles, const std::files
 }
 
 void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats,
-                               const std::vector<Camera*>& texture_cameras) {
+                               const std::vector<Camera*>& texture_cameras, const std::vector<OfflineEffect>& offline) {
     gl::RendererState& s = *state_;
     gl::Counters counters;
     Camera* main = Camera::main(engine);
@@ -154,6 +158,10 @@ void SceneRenderer::draw_scene(Engine& engine, DrawListGatherer& gatherer, int w
         int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
         if (!slot->picture.ensure(w, h, false)) continue;
         draw_view(engine, gatherer, *camera, slot->scene, slot->effects, w, h, slot->picture.framebuffer, w, h, counters);
+    }
+    if (!offline.empty()) {
+        const float time = static_cast<float>(engine.time().unscaled_time());
+        for (const OfflineEffect& request : offline) draw_offline(request, time, counters);
     }
     if (!main) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -222,6 +230,29 @@ void SceneRenderer::draw_view(Engine& engine, DrawListGatherer& gatherer, Camera
 
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    s.copy.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, result);
+    glUniform1i(s.copy.uniform("u_source"), 0);
+    gl::draw_fullscreen(s, counters);
+}
+
+void SceneRenderer::draw_offline(const OfflineEffect& request, float time, gl::Counters& counters) {
+    gl::RendererState& s = *state_;
+    if (request.destination.empty()) return;
+    const std::string_view from = render_target_name(request.source);
+    if (!from.empty() && render_texture(std::string(from)) == 0) return;  // its camera has not drawn yet
+    GLuint source = gl::material_texture(s, request.source);
+    auto& slot = s.camera_textures[request.destination];
+    if (!slot) slot = std::make_unique<gl::CameraTexture>();
+    const int w = std::clamp(request.width, 1, 4096), h = std::clamp(request.height, 1, 4096);
+    if (!slot->picture.ensure(w, h, false)) return;
+    const std::vector<const ImageEffect*> effects{&request.effect};
+    GLuint result = gl::run_image_effects(s, slot->effects, effects, "offline \"" + request.destination + "\"", source, w, h,
+                                          time, counters);
+    glBindFramebuffer(GL_FRAMEBUFFER, slot->picture.framebuffer);
+    glViewport(0, 0, w, h);
     glDisable(GL_BLEND);
     s.copy.use();
     glActiveTexture(GL_TEXTURE0);

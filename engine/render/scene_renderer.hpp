@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/offline_effect.hpp"
+
 namespace rg {
 
 class Camera;
@@ -54,8 +56,10 @@ public:
     /// gives the frame's draws and scene settings. First each of `texture_cameras` with a
     /// `target_texture` (other than the main camera) draws its view, effects included, into
     /// its render texture; materials naming that texture show it from then on.
+    /// Then each of `offline` runs its effect from its source into its destination render
+    /// texture, in order (a source render texture without a picture yet draws nothing).
     void draw_scene(Engine& engine, DrawListGatherer& gatherer, int width, int height, RenderStats& stats,
-                    const std::vector<Camera*>& texture_cameras = {});
+                    const std::vector<Camera*>& texture_cameras = {}, const std::vector<OfflineEffect>& offline = {});
     /// The GL texture of the render texture named so (Camera::target_texture), or 0 before a
     /// camera first drew into it.
     unsigned render_texture(const std::string& name) const;
@@ -64,6 +68,8 @@ public:
 
 private:
     SceneRenderer();
+    /// One offline effect into its destination's picture.
+    void draw_offline(const OfflineEffect& request, float time, gl::Counters& counters);
     /// One camera's view into `scene` (scene_w × scene_h), its effects, then stretched onto
     /// `destination` (a framebuffer; 0 = the default one) of width × height.
     void draw_view(Engine& engine, DrawListGatherer& gatherer, Camera& camera, gl::RenderTarget& scene,

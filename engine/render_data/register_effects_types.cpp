@@ -2,6 +2,7 @@
 #include "engine/anim/animation_curve_codec.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/render_data/effects.hpp"
+#include "engine/render_data/mesh_shape_codec.hpp"
 #include "engine/render_data/particle_values_codec.hpp"
 
 namespace rg {
@@ -69,11 +70,20 @@ void LensFlare::describe(TypeBuilder<LensFlare>& t) {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh);
+    t.field("shape", &MeshRenderer::shape).doc("generated mesh drawn instead of `mesh`: rounded_box, extrusion or lathe");
     t.field("color", &MeshRenderer::material, &Material::colour);
     t.field("emissive", &MeshRenderer::material, &Material::emissive);
     t.field("cutoff", &MeshRenderer::material, &Material::cutoff).range(0, 1).doc("alpha cut-off, 0 shows all");
     t.field("blend", &MeshRenderer::material, &Material::blend);
-    t.field("texture", &MeshRenderer::material, &Material::texture).doc("image asset, builtin:radial, builtin:vertical or empty");
+    t.field("texture", &MeshRenderer::material, &Material::texture).doc("image asset, builtin:radial, builtin:vertical, a builtin surface (builtin:brick, ...) or empty");
+    t.field("tiling", &MeshRenderer::material, &Material::tiling)
+        .range(-10000, 10000)
+        .doc("texture repeats across u and v (see Material::tiling)");
+    t.field("tiling_offset", &MeshRenderer::material, &Material::offset)
+        .range(-10000, 10000)
+        .doc("texture shift in repeats, after tiling");
+    t.field("texture_space", &MeshRenderer::material, &Material::texture_space)
+        .doc("mesh: the mesh's texture coordinates; metres: the object's axes in metres");
     t.field("cast_shadows", &MeshRenderer::cast_shadows);
     t.field("receive_shadows", &MeshRenderer::receive_shadows);
 }

@@ -15,4 +15,17 @@ std::string read_ui_asset_name(const json& j, std::string& asset, FieldReadConte
     return {};
 }
 
+std::string read_sprite_name(const json& j, std::string& asset, FieldReadContext& ctx) {
+    if (j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
+        if (name.starts_with(render_target_prefix)) {
+            if (render_target_name(name).empty())
+                return "names no render texture after \"" + std::string(render_target_prefix) + "\"";
+            asset = name;
+            return {};
+        }
+    }
+    return read_ui_asset_name(j, asset, ctx, ".png");
+}
+
 }  // namespace rg

@@ -11,12 +11,15 @@ namespace rg {
 
 /// Reads an asset name or null into `asset`, checking the file with extension `extension`.
 std::string read_ui_asset_name(const json& j, std::string& asset, FieldReadContext& ctx, const char* extension);
+/// The same for a sprite, which may also name a camera's render texture ("rendertarget:<name>",
+/// not checked against files; the name after the prefix must not be empty).
+std::string read_sprite_name(const json& j, std::string& asset, FieldReadContext& ctx);
 
 template <>
 struct FieldCodec<SpriteRef> {
     static std::string type_name() { return "sprite"; }
     static std::string read(const json& j, SpriteRef& v, FieldReadContext& ctx) {
-        return read_ui_asset_name(j, v.asset, ctx, ".png");
+        return read_sprite_name(j, v.asset, ctx);
     }
     static json write(const SpriteRef& v) { return v.set() ? json(v.asset) : json(nullptr); }
     static void remap(SpriteRef&, const ObjectRemap&) {}

@@ -53,8 +53,9 @@ public:
     /// Render texture this camera draws into instead of the screen ("target_texture" in content
     /// files; "" = none). While set and the camera is on, the renderer draws its view, image
     /// effects included, into the texture before the main camera's view each frame, and any
-    /// material whose texture has this name shows the picture (a scope's lens). The name must
-    /// not be an image asset's: the render texture wins. [Limit: a camera tagged "MainCamera"
+    /// material texture or widget sprite naming "rendertarget:" + this name shows the picture
+    /// (a scope's lens; see engine/ui/ui_assets.hpp). A material or sprite giving the bare name
+    /// shows it too while the camera draws, over an image asset of that name. [Limit: a camera tagged "MainCamera"
     /// still draws to the screen.]
     std::string target_texture;
     int target_width = 512;   ///< pixels of the render texture [Limit: 1 to 4096; clamped]

@@ -29,6 +29,13 @@ public:
         }
         return {};
     }
+    /// `component` itself through I, or an empty handle when it does not implement I (or is
+    /// being destroyed): for a component already held through another contract.
+    static ContractRef of(rg::Component& component) {
+        if (component.destroy_pending()) return {};
+        if (I* contract = dynamic_cast<I*>(&component)) return ContractRef(component, *contract);
+        return {};
+    }
     /// As `on`, on `object` and then its descendants depth first, in the order of
     /// GameObject::get_in_children (inactive objects only with `include_inactive`).
     static ContractRef in_children(const rg::GameObject& object, bool include_inactive = false) {

@@ -7,7 +7,8 @@
 ///
 /// States: playing (time scale 1, touch buttons on, crosshair shown), paused and settings
 /// (0, off, hidden), help (0, off; the HelpController fades the HUD out instead of hiding the
-/// crosshair). Leaving for the menu keeps the time scale: the next level's HUD sets it to 1.
+/// crosshair). Leaving for the menu keeps the time scale (the level stays still behind the
+/// loading panel); the menu, and the next level's HUD, set it to 1 when they start.
 /// The level manager knows this behaviour only through the LevelHud contract.
 ///
 /// Besides the buttons: a stored "LeftHandMode" puts the fire button on its side when the

@@ -1,7 +1,10 @@
 #include "game/ui/interface_motions.hpp"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/engine.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/object/transform.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -14,6 +17,16 @@ namespace game {
 void LoadingCircle::update() {
     if (rg::RectTransform* rect = game_object().get<rg::RectTransform>())
         rect->rotation += rotateSpeed * engine().time().delta_time();
+}
+
+void TurnTable::update() {
+    rg::Transform& t = transform();
+    const float radians = glm::radians(degreesPerSecond * engine().time().delta_time());
+    t.set_local_rotation(glm::angleAxis(radians, glm::vec3(0.0f, 1.0f, 0.0f)) * t.local_rotation());
+}
+
+void TurnTable::describe(rg::TypeBuilder<TurnTable>& t) {
+    t.field("degreesPerSecond", &TurnTable::degreesPerSecond).units("degrees per second");
 }
 
 void BlinkingText::update() {

@@ -1,6 +1,7 @@
 #pragma once
 /// Small behaviours that move or fade interface objects: the spinning loading circle, the
-/// blinking text, the panel that starts transparent and the fade image cleared at creation.
+/// blinking text, the panel that starts transparent and the fade image cleared at creation; and
+/// the turntable of the menu's weapon showcase.
 
 #include "engine/object/behaviour.hpp"
 #include "engine/object/ref.hpp"
@@ -20,6 +21,15 @@ public:
     static constexpr float rotateSpeed = 200.0f;
     void update() override;
     static void describe(rg::TypeBuilder<LoadingCircle>&) {}
+};
+
+/// Turns its object about its parent's up axis (the world's, for a root) on game time: the
+/// menu's weapon showcase turns the shown weapon with it.
+class TurnTable : public rg::Behaviour {
+public:
+    float degreesPerSecond = 30.0f;  ///< counter-clockwise seen from above; negative turns the other way
+    void update() override;
+    static void describe(rg::TypeBuilder<TurnTable>& t);
 };
 
 /// Shows the text on its object in the second half of every second of game time.

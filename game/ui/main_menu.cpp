@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/time/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -59,6 +60,11 @@ void MainMenu::SetQuality() {
     if (qualityIndex_ == quality.level()) return;
     quality.set_level(qualityIndex_, true, engine().log());
     engine().prefs().set_int(pref_keys::QualitySetting, qualityIndex_);
+}
+
+void MainMenu::start() {
+    engine().time().set_time_scale(1.0f);
+    SetupMenu();
 }
 
 void MainMenu::SetupMenu() {

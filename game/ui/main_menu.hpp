@@ -1,6 +1,7 @@
 #pragma once
 /// MainMenu: the front-end menu of scene 0. When created it prepares the stored settings of a
-/// first start (sensitivity, graphics quality by device memory); when the scene starts it shows
+/// first start (sensitivity, graphics quality by device memory); when the scene starts it lets
+/// game time run (a level left from its pause menu hands over time scale 0) and shows
 /// the root panel, wires the panels' buttons, fills the mission panel with each completed
 /// mission's last score and stars, and shows the build text. A chosen mission loads in the
 /// background behind the loading panel. Every return to the menu runs all of this again.
@@ -77,7 +78,10 @@ public:
 
     /// First-start settings: "Sensitivity" and the quality level.
     void awake() override;
-    void start() override { SetupMenu(); }
+    /// Scene start: game time runs again (time scale 1), then `SetupMenu`. A level left from
+    /// its pause menu hands over time scale 0, which would hold the menu's loading circle and
+    /// backdrop still.
+    void start() override;
 
     void SetupMenu();
     void UnlockStory();

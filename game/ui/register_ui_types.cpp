@@ -24,6 +24,7 @@ void register_ui_types(rg::TypeRegistry& types) {
     types.add<ScreenSpaceCanvas>("ScreenSpaceCanvas");
     types.add<WorldSpaceCanvas>("WorldSpaceCanvas");
     types.add<LoadingCircle>("LoadingCircle");
+    types.add<TurnTable>("TurnTable");
     types.add<BlinkingText>("BlinkingText");
     types.add<PanelFadeIn>("PanelFadeIn");
     types.add<FadeReset>("FadeReset");

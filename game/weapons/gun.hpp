@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_asset_fields.hpp"
 #include "game/weapons/clip_weapon.hpp"
+#include "game/weapons/rifle.hpp"
 
 namespace rg {
 class Animator;
@@ -21,7 +22,7 @@ class Transform;
 
 namespace game {
 
-class Gun : public ClipWeapon {
+class Gun : public ClipWeapon, public Rifle {
 public:
     /// The bullet template; the inventory builds the bullet pool from it (level editor).
     rg::Ref<rg::GameObject> bulletPrefab;
@@ -69,7 +70,9 @@ public:
     /// With a scope: the main camera's object is active exactly when `status` is false, the
     /// scope camera, render camera and picture (those set) exactly when it is true. Always
     /// sets `scopeActive` to `status`. Called by the PlayerController on Space.
-    void ActiveScope(bool status);
+    void ActiveScope(bool status) override;
+    bool HasScope() const override { return hasScope; }
+    const rg::GameObject* BulletTemplate() const override { return bulletPrefab.get(); }
     /// ActiveScope with the opposite of `scopeActive`, for a control bound in the scene.
     void ToggleScope();
     /// Plays the reload sound, waits its length, refills; ignored while a reload runs.

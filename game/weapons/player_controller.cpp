@@ -9,7 +9,9 @@
 #include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
 #include "game/view/mouse_look_parent.hpp"
-#include "game/weapons/gun.hpp"
+#include "game/core/contract_ref.hpp"
+#include "game/weapons/rifle.hpp"
+#include "game/weapons/weapon_system.hpp"
 #include "game/weapons/weapon_inventory.hpp"
 
 namespace game {
@@ -78,8 +80,9 @@ void PlayerController::update() {
 }
 
 void PlayerController::toggle_scope() {
-    Gun* rifle = dynamic_cast<Gun*>(activeGun.get());
-    if (!rifle || !rifle->hasScope) return;
+    WeaponSystem* gun = activeGun.get();
+    ContractRef<Rifle> rifle = gun ? ContractRef<Rifle>::of(*gun) : nullptr;
+    if (!rifle || !rifle->HasScope()) return;
     scopeActive = !scopeActive;
     rifle->ActiveScope(scopeActive);
     if (MouseLookParent* look = cameraInputController.get()) {

@@ -1,5 +1,8 @@
 #include "game/weapons/rocket.hpp"
 
+#include <unordered_set>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/audio_asset_fields_codec.hpp"
@@ -69,12 +72,19 @@ void Rocket::Detonate() {
     for (rg::MeshRenderer* mesh : game_object().get_all_in_children<rg::MeshRenderer>()) mesh->set_enabled(false);
 
     if (rg::PhysicsWorld* physics = engine().system<rg::PhysicsWorld>()) {
-        // Handles, since a "Kill" may remove what the next collider belongs to.
+        // "Kill" goes up from each collider reached, but an object hears it once however many
+        // of its colliders (a zombie's hit boxes) lie in the radius: every object on the way
+        // up is listed once, first seen first. Handles, since a "Kill" may remove what the
+        // next one belongs to.
         std::vector<rg::Ref<rg::GameObject>> reached;
-        for (rg::Collider* collider : physics->overlap_sphere(centre, explosionRadius, rg::all_layers, true))
-            if (&collider->game_object() != &game_object()) reached.emplace_back(&collider->game_object());
+        std::unordered_set<const rg::GameObject*> listed;
+        for (rg::Collider* collider : physics->overlap_sphere(centre, explosionRadius, rg::all_layers, true)) {
+            if (&collider->game_object() == &game_object()) continue;
+            for (rg::GameObject* o = &collider->game_object(); o && listed.insert(o).second; o = o->parent())
+                reached.emplace_back(o);
+        }
         for (rg::Ref<rg::GameObject>& object : reached)
-            if (rg::GameObject* o = object.get()) rg::send_message_upwards(*o, msg::Kill);
+            if (rg::GameObject* o = object.get()) rg::send_message(*o, msg::Kill);
     }
     start_routine(routine::RocketDelayedDestory, DelayedDestory(explosion_length()));
     rocketActive = false;

@@ -4,7 +4,8 @@
 // contact or when a collider whose top-most ancestor is named "Enemies" enters the rocket's
 // trigger sphere (the proximity fuse, `explosionRadius`): the blast effect appears, the rocket
 // stops and hides, "Kill" goes up from every collider within `explosionRadius` whatever its
-// layer (walls do not shelter), and the spent rocket is removed after its blast sound.
+// layer (walls do not shelter), each object on the way hearing it once however many of its
+// colliders are reached, and the spent rocket is removed after its blast sound.
 
 #include "engine/audio/audio_asset_fields.hpp"
 #include "engine/object/behaviour.hpp"

@@ -5,7 +5,9 @@
 #include "engine/object/game_object.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/weapons/gun.hpp"
+#include "game/core/contract_ref.hpp"
+#include "game/weapons/rifle.hpp"
+#include "game/weapons/weapon_system.hpp"
 
 namespace game {
 
@@ -20,8 +22,9 @@ void WeaponInventory::awake() {
 }
 
 void WeaponInventory::start() {
-    if (Gun* rifle = dynamic_cast<Gun*>(GetActiveGun()))
-        if (const rg::GameObject* bullet = rifle->bulletPrefab.get())
+    WeaponSystem* gun = GetActiveGun();
+    if (ContractRef<Rifle> rifle = gun ? ContractRef<Rifle>::of(*gun) : nullptr)
+        if (const rg::GameObject* bullet = rifle->BulletTemplate())
             if (GameManager* manager = gm.get()) manager->BuildPoolBullets(*bullet);
 }
 

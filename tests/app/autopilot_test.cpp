@@ -21,7 +21,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/view/camera.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "support/game_fixture.hpp"
 
 namespace rg::app {
@@ -44,6 +46,15 @@ struct ControlsDouble final : PlayerControls {
         if (units != glm::vec2(0.0f)) ++looks;
         if (real) real->look(units);
     }
+    void point(glm::vec2 at, bool down) override {
+        if (down) {
+            ++taps;
+            screen_presses.push_back(at);
+        }
+        if (real) real->point(at, down);
+    }
+    int taps = 0;
+    std::vector<glm::vec2> screen_presses;
 };
 
 /// The proving ground's first wave: walkers come down the lanes at the player.
@@ -52,7 +63,7 @@ struct AutopilotOnTheProvingGround : game::test::GameFixture {
     /// Plays up to `seconds` with the autopilot at `skill` on `controls`; returns the kills.
     int play(ControlsDouble& controls, double seconds, bool pass_on) {
         RunStats& stats = RunStats::install(engine);
-        scenes().load(1);
+        scenes().load("Proving Ground");
         Autopilot pilot(1.0, 7);
         engine.set_input_feed([&](Input& input) {
             DeviceControls device(input, {640.0f, 360.0f});
@@ -71,16 +82,47 @@ TEST_F(AutopilotOnTheProvingGround, KillsTheWalkersOfTheFirstWaveThroughTheButto
     const int kills = play(controls, 40.0, true);
     EXPECT_GE(kills, 2) << log_text();
     EXPECT_EQ(engine.log().count("Announcement: Wave 2 of 5"), 1u) << "the wave fell\n" << log_text();
-    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached\n" << log_text();
+    EXPECT_EQ(engine.log().count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 1u) << "no walker breached\n" << log_text();
     EXPECT_GT(controls.looks, 0);
     EXPECT_TRUE(controls.pressed.count("Fire1"));
     for (const std::string& b : controls.pressed)
         EXPECT_TRUE(b == "Fire1" || b == "Fire2" || b == "Fire3" || b == "Reload") << b;
 }
 
+// A first start (fresh preferences) opens the help pages over the paused level. The autopilot
+// reads them through as a player does, pressing each page's button on the screen (Next, Next,
+// Play), and the level plays on.
+TEST_F(AutopilotOnTheProvingGround, ReadsThroughTheFirstStartHelpByItsButtons) {
+    ControlsDouble controls;
+    scenes().load(1);
+    Autopilot pilot(1.0, 7);
+    engine.set_input_feed([&](Input& input) {
+        DeviceControls device(input, {640.0f, 360.0f});
+        controls.real = &device;
+        pilot.drive(engine, controls, 1.0 / 60.0);
+        controls.real = nullptr;
+    });
+    step_frames(1);
+    GameObject* help = find_including_inactive("#GUI/Help");
+    ASSERT_NE(help, nullptr);
+    int frames = 0;
+    while (!help->active_in_hierarchy() && frames++ < 60) step_frames(1);
+    ASSERT_TRUE(help->active_in_hierarchy()) << "the help of a first start\n" << log_text();
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    for (frames = 0; help->active_in_hierarchy() && frames < 60; ++frames) step_frames(1);
+    EXPECT_FALSE(help->active_in_hierarchy());
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
+    EXPECT_EQ(controls.screen_presses.size(), 3u) << "one press on each page's button";
+    EXPECT_TRUE(controls.pressed.empty()) << "no play while the help showed: " << *controls.pressed.begin();
+    step_frames(120);
+    EXPECT_GT(controls.looks, 0) << "it plays on";
+}
+
 TEST_F(AutopilotOnTheProvingGround, WithItsControlsCutOffItKillsNothing) {
     // The same autopilot whose button presses and look moves reach nothing: its kills are the
-    // controls' doing, not a reach into the game.
+    // controls' doing, not a reach into the game. A returning player's preferences: the help of
+    // a first start would wait for presses that reach nothing.
+    engine.prefs().set_int(game::pref_keys::ShownHelp, game::pref_keys::ShownHelpValue);
     ControlsDouble controls;
     EXPECT_EQ(play(controls, 20.0, false), 0);
     EXPECT_GT(controls.looks, 0);

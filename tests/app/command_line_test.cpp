@@ -30,6 +30,11 @@ TEST(CommandLine, ReadsTheAutopilotRecordingAndHashOptions) {
     ParseResult plain = parse_command_line({"--autopilot", "--hash"});
     EXPECT_DOUBLE_EQ(plain.options.autopilot_skill, 1.0);
     EXPECT_EQ(plain.options.hash_every, 60);
+    EXPECT_FALSE(plain.options.campaign);
+    ParseResult story = parse_command_line({"--campaign", "--headless"});
+    ASSERT_EQ(story.error, "");
+    EXPECT_TRUE(story.options.campaign);
+    EXPECT_TRUE(story.options.autopilot) << "the story is played by the autopilot";
 }
 
 TEST(CommandLine, DefaultsWhenNothingIsGiven) {
@@ -77,6 +82,7 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--autopilot-skill", "1.5"}, "--autopilot-skill needs a skill from 0 (a beginner) to 1 (a very good player)"},
         {{"--autopilot-skill=-0.1"}, "--autopilot-skill needs a skill from 0 (a beginner) to 1 (a very good player)"},
         {{"--hash-every", "0"}, "--hash-every needs a whole number of frames from 1 to 100000000"},
+        {{"--campaign", "--scene", "2"}, "--campaign starts at the menu: leave out --scene"},
         {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "8x8"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "640x-480"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},

@@ -65,6 +65,30 @@ TEST_F(GameRunner, AScriptedQuitEndsTheRun) {
     EXPECT_NE(r.out.find("Headless run ended after 3 frames"), std::string::npos) << r.out;
 }
 
+// Scripted and device pointers arrive in screen pixels; the menu must take clicks in those pixels
+// at any screen size, not only at the interface's default 1280 x 720. Play is clicked near its
+// top edge (0.5, 0.6 of the screen), then the first mission's card (0.19, 0.49).
+TEST_F(GameRunner, ScriptedClicksLandOnTheMenuAtEveryScreenSize) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        const auto at = [&](float x, float y) {
+            return "[" + std::to_string(x * static_cast<float>(size.width)) + ", " +
+                   std::to_string(y * static_cast<float>(size.height)) + "]";
+        };
+        const std::filesystem::path script = scratch / (name + ".json");
+        std::ofstream(script) << R"({"events": [{"t": 0.3, "click": "left", "at": )" << at(0.5f, 0.6f)
+                              << R"(}, {"t": 0.6, "click": "left", "at": )" << at(0.19f, 0.49f) << "}]}";
+        std::filesystem::remove(scratch / "prefs.json");
+        Outcome r = run({"--headless", "--size", name, "--input", script.string(), "--seconds", "1.5"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Loaded scene 'Proving Ground' (index 1)"), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(GameRunner, RunsThatCannotStartSayWhyAndFail) {
     std::ofstream(scratch / "bad.json") << R"({"events": [{"t": 0, "key": "nokey", "down": true}]})";
     Outcome bad_script = run({"--headless", "--input", (scratch / "bad.json").string()});

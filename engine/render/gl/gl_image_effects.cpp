@@ -120,6 +120,13 @@ GLuint run_image_effects(RendererState& s, EffectTargets& t, const Camera& camer
                          int height, float time, Counters& counters) {
     auto effects = camera.active_effects();
     if (effects.empty()) return source;
+    return run_image_effects(s, t, effects, "camera \"" + camera.game_object().name() + "\"", source, width, height, time,
+                             counters);
+}
+
+GLuint run_image_effects(RendererState& s, EffectTargets& t, const std::vector<const ImageEffect*>& effects,
+                         const std::string& owner, GLuint source, int width, int height, float time, Counters& counters) {
+    if (effects.empty()) return source;
     if (!t.ping.ensure(width, height, false) || !t.pong.ensure(width, height, false)) {
         if (!s.warned_targets) s.log.warning("Renderer: no render targets for image effects on this device; effects are off");
         s.warned_targets = true;
@@ -149,8 +156,7 @@ GLuint run_image_effects(RendererState& s, EffectTargets& t, const Camera& camer
         else if (name == "Vignette") program = &s.vignette;
         if (!program) {
             if (s.warned_effects.insert(name).second)
-                s.log.warning("Image effect \"" + name + "\" on camera \"" + camera.game_object().name() +
-                              "\" has no shader; it is skipped");
+                s.log.warning("Image effect \"" + name + "\" on " + owner + " has no shader; it is skipped");
             continue;
         }
         RenderTarget& out = *targets[next];

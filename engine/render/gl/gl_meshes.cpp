@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/primitive_mesh_data.hpp"
+#include "engine/render/shape_mesh_data.hpp"
 
 namespace rg::gl {
 
@@ -26,6 +27,8 @@ void point_instance_attributes(std::size_t first) {
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, instance_stride,
                           byte_offset(base + offsetof(MeshInstance, emissive_cutoff)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, instance_stride, byte_offset(base + offsetof(MeshInstance, flags)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, instance_stride,
+                          byte_offset(base + offsetof(MeshInstance, uv_transform)));
 }
 
 }  // namespace
@@ -51,16 +54,20 @@ MeshBuffers::MeshBuffers() {
             for (std::uint32_t index : data.indices) indices.push_back(base + index);  // ES 3.0 has no base vertex
         }
     }
-    glGenBuffers(1, &vertices_);
-    glGenBuffers(1, &indices_);
     glGenBuffers(1, &instances_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    make_vertex_array(vertices, indices, vao_, vertices_, indices_);
+}
+
+void MeshBuffers::make_vertex_array(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                                    GLuint& vao, GLuint& vertex_buffer, GLuint& index_buffer) {
+    glGenBuffers(1, &vertex_buffer);
+    glGenBuffers(1, &index_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    // Every part lives in the same buffers, so one vertex array serves them all.
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -70,7 +77,7 @@ MeshBuffers::MeshBuffers() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byte_offset(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (GLuint a = 3; a <= 9; ++a) {
+    for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -82,6 +89,32 @@ MeshBuffers::~MeshBuffers() {
     glDeleteVertexArrays(1, &vao_);
     GLuint buffers[3] = {vertices_, indices_, instances_};
     glDeleteBuffers(3, buffers);
+    for (auto& [id, shape] : shapes_) {
+        glDeleteVertexArrays(1, &shape.vao);
+        GLuint own[2] = {shape.vertices, shape.indices};
+        glDeleteBuffers(2, own);
+    }
+}
+
+const MeshBuffers::ShapeMesh& MeshBuffers::shape_mesh(std::uint32_t shape) {
+    auto it = shapes_.find(shape);
+    if (it != shapes_.end()) return it->second;
+    ShapeMesh& made = shapes_[shape];
+    MeshData data = make_shape_mesh(shape_of_id(shape));
+    made.index_count = static_cast<GLsizei>(data.indices.size());
+    if (made.index_count > 0) make_vertex_array(data.vertices, data.indices, made.vao, made.vertices, made.indices);
+    return made;
+}
+
+long long MeshBuffers::draw_shape(std::uint32_t shape, std::size_t first, std::size_t count) {
+    if (count == 0) return 0;
+    const ShapeMesh& mesh = shape_mesh(shape);
+    if (mesh.index_count == 0) return 0;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    point_instance_attributes(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    return static_cast<long long>(mesh.index_count / 3) * static_cast<long long>(count);
 }
 
 void MeshBuffers::upload_instances(const void* data, std::size_t bytes) {

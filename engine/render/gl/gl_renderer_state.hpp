@@ -17,6 +17,7 @@
 
 namespace rg {
 class Camera;
+struct ImageEffect;
 class Log;
 }
 
@@ -100,6 +101,9 @@ void draw_flares(RendererState& s, const FrameView& view, Counters& counters);
 /// the texture holding the result (`source` itself when none ran).
 GLuint run_image_effects(RendererState& s, EffectTargets& targets, const Camera& camera, GLuint source, int width,
                          int height, float time, Counters& counters);
+/// The same for effects that belong to no camera (`owner` names them in warnings).
+GLuint run_image_effects(RendererState& s, EffectTargets& targets, const std::vector<const ImageEffect*>& effects,
+                         const std::string& owner, GLuint source, int width, int height, float time, Counters& counters);
 /// A material's texture: a camera's render texture of that name, else TextureCache's.
 GLuint material_texture(RendererState& s, const std::string& name);
 /// Draws one full-screen triangle with the program in use.

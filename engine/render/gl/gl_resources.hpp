@@ -3,6 +3,8 @@
 // by name, and off-screen render targets. Internal to engine/render.
 
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,12 +17,14 @@
 
 namespace rg {
 class Log;
+struct MeshVertex;
 }
 
 namespace rg::gl {
 
 /// The six primitives at every level of detail in one vertex/index buffer pair and one vertex
-/// array, reading per-instance data (matrix, colour, emissive and cut-off, flags) from one
+/// array, and each generated shape drawn so far in buffers of its own, all reading per-instance data (matrix, colour, emissive and cut-off, flags, texture
+/// tiling) from one
 /// shared buffer.
 class MeshBuffers {
 public:
@@ -34,8 +38,23 @@ public:
     /// Draws `count` instances of `mesh` at level of detail `detail` (clamped into range),
     /// starting at instance `first` of the uploaded data. Returns the triangles drawn.
     long long draw(PrimitiveMesh mesh, int detail, std::size_t first, std::size_t count);
+    /// Draws `count` instances of the generated shape of id `shape` (MeshShape::id), building
+    /// its buffers on first use and keeping them for the renderer's life. Returns the
+    /// triangles drawn (0 for an id with no mesh).
+    long long draw_shape(std::uint32_t shape, std::size_t first, std::size_t count);
 
 private:
+    struct ShapeMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei index_count = 0;
+    };
+    const ShapeMesh& shape_mesh(std::uint32_t shape);
+    /// Uploads a vertex and an index buffer and makes a vertex array reading them and the
+    /// instance buffer.
+    void make_vertex_array(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                           GLuint& vao, GLuint& vertex_buffer, GLuint& index_buffer);
+    std::unordered_map<std::uint32_t, ShapeMesh> shapes_;
+
     struct Part {
         GLsizei index_count = 0;
         std::size_t first_index = 0;
@@ -48,7 +67,8 @@ private:
 };
 
 /// Textures by material name: "" is plain white, "builtin:radial", "builtin:vertical" and
-/// "builtin:cracks" are made here, anything else is an image asset under the content folder
+/// "builtin:cracks" are made here, the surface patterns of surface_patterns.hpp
+/// ("builtin:brick", ...) are made there once and mip-mapped here, anything else is an image asset under the content folder
 /// (.png, then .jpg) read with stb_image. A missing or unreadable image logs one warning per
 /// name and reads as white.
 class TextureCache {

@@ -141,8 +141,9 @@ void draw_shadow_pass(RendererState& s, const FrameView& view, int resolution, C
     bool light_ccw = outside_faces_turn_counter_clockwise(view.light_view_projection);
     std::size_t first = 0;
     for (const ShadowBatch& batch : s.list.shadow_casters) {
-        set_faces(!is_closed_mesh(batch.mesh), light_ccw, batch.mirrored);
-        counters.triangles += s.meshes.draw(batch.mesh, batch.detail, first, batch.models.size());
+        set_faces(!batch.closed, light_ccw, batch.mirrored);
+        counters.triangles += batch.shape ? s.meshes.draw_shape(batch.shape, first, batch.models.size())
+                                          : s.meshes.draw(batch.mesh, batch.detail, first, batch.models.size());
         ++counters.draw_calls;
         first += batch.models.size();
     }
@@ -197,8 +198,15 @@ void draw_mesh_batches(RendererState& s, const FrameView& view, const std::vecto
         set_blend(batch.blend);
         set_faces(batch.two_sided, view_ccw, batch.mirrored);
         glUniform1i(p.uniform("u_blend"), static_cast<int>(batch.blend));
-        if (textured) glBindTexture(GL_TEXTURE_2D, material_texture(s, batch.texture));
-        counters.triangles += s.meshes.draw(batch.mesh, batch.detail, first, batch.instances.size());
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, material_texture(s, batch.texture));
+            // Textures are shared by tiled and untiled materials: the wrap follows the batch.
+            GLint wrap = batch.tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
+        counters.triangles += batch.shape ? s.meshes.draw_shape(batch.shape, first, batch.instances.size())
+                                          : s.meshes.draw(batch.mesh, batch.detail, first, batch.instances.size());
         ++counters.draw_calls;
         first += batch.instances.size();
     }

@@ -56,6 +56,7 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 7) in vec4 a_colour;
 layout(location = 8) in vec4 a_emissive_cutoff;
 layout(location = 9) in vec4 a_flags;
+layout(location = 10) in vec4 a_uv_transform;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_view_projection;
 out vec3 v_world;
@@ -76,7 +77,13 @@ void main() {
     vec3 scale2 = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
     v_normal = mat3(model) * (a_normal / max(scale2, vec3(1e-8)));
 #if TEXTURED
-    v_uv = a_uv;
+    vec2 uv = a_uv;
+    if (a_flags.y > 0.5) {  // metres along the object's axes, projected along its face's
+        vec3 p = a_position * sqrt(scale2);
+        vec3 n = abs(a_normal);
+        uv = n.x >= max(n.y, n.z) ? p.zy : (n.y >= n.z ? p.xz : p.xy);
+    }
+    v_uv = uv * a_uv_transform.xy + a_uv_transform.zw;
 #endif
     v_colour = a_colour;
     v_emissive_cutoff = a_emissive_cutoff;

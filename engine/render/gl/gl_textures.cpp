@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/gl/gl_resources.hpp"
 #include "engine/render/gl/gl_texture_making.hpp"
+#include "engine/render/surface_patterns.hpp"
 
 namespace rg::gl {
 
@@ -22,6 +23,16 @@ GLuint upload(const std::uint8_t* rgba, int width, int height, bool mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
+    return id;
+}
+
+/// A surface pattern: mip-mapped, and filtered along the slope where the device can, so a
+/// street seen at a low angle stays grainy instead of smearing into one grey.
+GLuint upload_surface(std::string_view name) {
+    std::vector<std::uint8_t> texels = make_surface_pattern(name);
+    GLuint id = upload(texels.data(), surface_pattern_size, surface_pattern_size, true);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
     return id;
 }
 
@@ -81,6 +92,7 @@ GLuint TextureCache::make(std::string_view name) {
         return make_pattern([](float u, float v) { return 1.0f - 2.0f * std::hypot(u - 0.5f, v - 0.5f); });
     if (name == "builtin:vertical") return make_pattern([](float, float v) { return v; });
     if (name == "builtin:cracks") return make_pattern(cracks);
+    if (is_surface_pattern(name)) return upload_surface(name);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     if (name.empty()) return upload(white, 1, 1, false);
 

@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/gl/gl_program.hpp"
 #include "engine/render/gl/gl_texture_making.hpp"
+#include "engine/ui/ui_assets.hpp"
 
 namespace rg {
 
@@ -97,6 +98,12 @@ void OverlayGl::forget_fonts(const std::vector<std::uint64_t>& ids) {
 }
 
 std::optional<BatchTexture> OverlayGl::sprite_texture(const std::string& asset) {
+    if (std::string_view target = render_target_name(asset); !target.empty()) {
+        // A camera's picture, never a file: the widget's colour until the camera first draws.
+        std::uint32_t live = find_render_texture_ ? find_render_texture_(std::string(target)) : 0;
+        if (!live) return std::nullopt;
+        return BatchTexture{live, {-1.0f, -1.0f}, true};
+    }
     if (find_render_texture_)
         if (std::uint32_t live = find_render_texture_(asset)) return BatchTexture{live, {-1.0f, -1.0f}, true};
     auto it = sprites_.find(asset);

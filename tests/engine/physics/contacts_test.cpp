@@ -1,3 +1,5 @@
+#include <set>
+
 #include "physics_fixture.hpp"
 
 namespace rg::test {
@@ -171,6 +173,60 @@ TEST_F(Contacts, TriggerCarriedByABodyReportsWhatItSweepsThrough) {
     car.transform().set_position({-1.0f, 0, 10});
     step(2);
     EXPECT_EQ(car_ear.events, (std::vector<std::string>{"trigger_enter Pillar", "trigger_exit Pillar"}));
+}
+
+}  // namespace
+}  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+/// One step's contacts are told in an order that follows the world (what was made, in which
+/// order, and where it moved), never where memory put the colliders: a ball landing on two
+/// tiles at once hears of them in the same order however the tiles' colliders lie in memory.
+/// Two runs of one recording in one process (a window run, then its replay) depend on it.
+TEST(ContactOrder, FollowsTheWorldNotWhereMemoryPutTheColliders) {
+    std::set<bool> left_below_right_seen;
+    std::set<std::vector<std::string>> hearings;
+    for (int trial = 0; trial < 8; ++trial) {
+        Engine engine;
+        World& world = engine.world();
+        engine.add_system<PhysicsWorld>(engine);
+        register_physics_types(engine.types());
+        install_test_layers(engine);
+        GameObject& left = world.create("Left");
+        GameObject& right = world.create("Right");
+        left.set_active(false);
+        right.set_active(false);
+        left.transform().set_position({-1, -0.5f, 0});
+        right.transform().set_position({1, -0.5f, 0});
+        // The colliders are made in turn one way, then the other, so their addresses come in
+        // either order; the tiles join the world in the same order every time.
+        BoxCollider* left_box = nullptr;
+        BoxCollider* right_box = nullptr;
+        if (trial % 2 == 0) {
+            left_box = &left.add<BoxCollider>();
+            right_box = &right.add<BoxCollider>();
+        } else {
+            right_box = &right.add<BoxCollider>();
+            left_box = &left.add<BoxCollider>();
+        }
+        left_box->set_size({2, 1, 2});
+        right_box->set_size({2, 1, 2});
+        left_below_right_seen.insert(std::less<const void*>{}(left_box, right_box));
+        left.set_active(true);
+        right.set_active(true);
+        GameObject& ball = world.create("Ball");
+        ball.transform().set_position({0, 2, 0});
+        ball.add<SphereCollider>().set_radius(0.5f);
+        ball.add<RigidBody>().set_mass(1.0f);
+        auto& ear = ball.add<PhysicsEar>();
+        for (int i = 0; i < 100; ++i) engine.run_frame(0.02);
+        ASSERT_EQ(ear.entered.size(), 2u) << "the ball lands on both tiles";
+        hearings.insert(ear.events);
+    }
+    if (left_below_right_seen.size() < 2) GTEST_SKIP() << "the allocator gave one address order only";
+    EXPECT_EQ(hearings.size(), 1u) << "the order followed memory";
 }
 
 }  // namespace

@@ -89,6 +89,74 @@ TEST_F(DrawListTest, InstancesCarryTheMaterialAndTheWorldMatrix) {
     EXPECT_EQ(i.flags.x, 0.0f);
 }
 
+TEST_F(DrawListTest, TiledMaterialsCarryTheirTilingAndBatchApartFromOnceAcrossOnes) {
+    // The wrap mode is set per batch, so a tiled street and an untiled crate with the same
+    // texture must not share one; two streets of different tilings still do.
+    MeshRenderer& street = renderer("Street", {0, 0, 5}, PrimitiveMesh::plane, BlendMode::opaque, "builtin:asphalt");
+    street.material.tiling = {20.0f, 6.0f};
+    street.material.offset = {0.5f, 0.0f};
+    MeshRenderer& kerb = renderer("Kerb", {0, 0, 6}, PrimitiveMesh::plane, BlendMode::opaque, "builtin:asphalt");
+    kerb.material.tiling = {2.0f, 2.0f};
+    renderer("Crate", {0, 0, 7}, PrimitiveMesh::plane, BlendMode::opaque, "builtin:asphalt");
+    gather();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_TRUE(list.opaque[0].tiled);
+    ASSERT_EQ(list.opaque[0].instances.size(), 2u);
+    EXPECT_EQ(list.opaque[0].instances[0].uv_transform, glm::vec4(20.0f, 6.0f, 0.5f, 0.0f));
+    EXPECT_EQ(list.opaque[0].instances[1].uv_transform, glm::vec4(2.0f, 2.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(list.opaque[1].tiled);
+    EXPECT_EQ(list.opaque[1].instances.at(0).uv_transform, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(list.opaque[1].instances.at(0).flags.y, 0.0f);
+}
+
+TEST_F(DrawListTest, TexturesInMetresAndOnShapesRepeatAtAnyTiling) {
+    // Coordinates in metres run past 1 at tiling [1, 1]: clamped, they would show one texel's
+    // colour beyond the first metre.
+    renderer("Wall", {0, 0, 5}, PrimitiveMesh::box, BlendMode::opaque, "builtin:brick").material.texture_space =
+        TextureSpace::metres;
+    MeshShape kerb;
+    kerb.kind = ShapeKind::extrusion;
+    kerb.outline = {{0, 0}, {0.3f, 0}, {0.3f, 0.15f}, {0, 0.15f}};
+    kerb.depth = 10.0f;
+    renderer("Kerb", {0, 0, 6}, PrimitiveMesh::box, BlendMode::opaque, "builtin:concrete").shape = kerb;
+    gather();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_TRUE(list.opaque[0].tiled);
+    EXPECT_EQ(list.opaque[0].instances.at(0).flags.y, 1.0f) << "the shader projects metres";
+    EXPECT_TRUE(list.opaque[1].tiled);
+    EXPECT_EQ(list.opaque[1].instances.at(0).flags.y, 0.0f) << "a shape's own coordinates are metres already";
+}
+
+TEST_F(DrawListTest, RenderersOfOneShapeShareOneBatchWhateverTheirPrimitive) {
+    MeshShape post;
+    post.kind = ShapeKind::lathe;
+    post.profile = {{0, 0}, {0.12f, 0}, {0.06f, 0.3f}, {0.05f, 4}, {0, 4}};
+    post.segments = 10;
+    MeshShape tube = post;
+    tube.profile = {{0.3f, 0}, {0.3f, 1}};  // open: seen from inside too
+    for (int i = 0; i < 40; ++i) {
+        MeshRenderer& r = renderer("Lamp post", {2.0f * static_cast<float>(i), 0, 5});
+        r.shape = post;
+        r.mesh = i % 2 ? PrimitiveMesh::sphere : PrimitiveMesh::box;  // unused under a shape
+    }
+    renderer("Pipe", {0, 0, 6}).shape = tube;
+    renderer("Crate", {0, 0, 7});
+    gather();
+    ASSERT_EQ(list.opaque.size(), 3u);
+    EXPECT_EQ(list.opaque[0].shape, post.id());
+    EXPECT_EQ(list.opaque[0].instances.size(), 40u);
+    EXPECT_FALSE(list.opaque[0].two_sided);
+    EXPECT_EQ(list.opaque[1].shape, tube.id());
+    EXPECT_TRUE(list.opaque[1].two_sided);
+    EXPECT_EQ(list.opaque[2].shape, 0u);
+    EXPECT_EQ(list.opaque[2].mesh, PrimitiveMesh::box);
+    ASSERT_EQ(list.shadow_casters.size(), 3u);
+    EXPECT_EQ(list.shadow_casters[0].models.size(), 40u);
+    EXPECT_TRUE(list.shadow_casters[0].closed);
+    EXPECT_FALSE(list.shadow_casters[1].closed);
+    EXPECT_TRUE(list.shadow_casters[2].closed);
+}
+
 TEST_F(DrawListTest, RoundMeshesBatchByTheirSizeOnScreenAndInTheShadowMap) {
     ViewInfo view;
     view.view_projection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 1000.0f);

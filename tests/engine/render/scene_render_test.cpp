@@ -2,10 +2,12 @@
 // no display needed), a small scene built in code, and pixels read back from known places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <memory>
 
+#include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/mesa_leak_suppressions.hpp"
 #include "engine/setup/engine_services.hpp"
@@ -354,6 +356,86 @@ TEST_F(SceneRender, AnImageWidgetShowsARenderTextureTheRightWayUp) {
     Rgb upper = at(width / 2, height * 3 / 4), lower = at(width / 2, height / 4);
     EXPECT_GT(upper.g, 2 * upper.r + 20) << "the box above: " << upper.r << "," << upper.g << "," << upper.b;
     EXPECT_GT(lower.r, 2 * lower.g + 20) << "the red box below: " << lower.r << "," << lower.g << "," << lower.b;
+}
+
+// The scope picture as content writes it: a widget read from a file naming the camera's render
+// texture by "rendertarget:", with no image file of that name anywhere.
+TEST_F(SceneRender, AWidgetReadFromAFileShowsWhatTheCameraNamedByItsRenderTargetDraws) {
+    basic_scene();
+    mesh("Green box", PrimitiveMesh::box, {0, 1.6f, 56}, {0.1f, 0.9f, 0.1f, 1});
+    mesh("Red box", PrimitiveMesh::box, {0, 0.4f, 56}, {0.9f, 0.1f, 0.1f, 1});
+    ContentLibrary library(*engine, RG_TEST_CONTENT_DIR);
+    SceneLoadResult loaded = library.load_scene_text(R"({"scene": "Scope", "objects": [
+        {"name": "Scope Camera", "active": false, "position": [0, 1, 53], "components": [
+            {"type": "Camera", "target_texture": "ScopeView", "target_width": 64, "target_height": 64,
+             "field_of_view": 30, "clear_color": [0, 0, 0, 1]}]},
+        {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Lens", "components": [
+                {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "offset_min": [0, 0], "offset_max": [0, 0]},
+                {"type": "Image", "color": [1, 1, 1, 1], "sprite": "rendertarget:ScopeView"}]}]}]})",
+                                                        "content/scenes/scope.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    GameObject& scope = *loaded.scene.roots.front();
+    engine->world().adopt_roots(std::move(loaded.scene.roots));
+
+    frame();
+    Rgb before = at(width / 2, height / 2);
+    EXPECT_GT(std::min({before.r, before.g, before.b}), 200)
+        << "the widget's own white until the camera draws: " << before.r << "," << before.g << "," << before.b;
+    EXPECT_FALSE(engine->log().contains("cannot be drawn")) << "no file is looked for";
+
+    scope.set_active(true);
+    frame();
+    Rgb upper = at(width / 2, height * 3 / 4), lower = at(width / 2, height / 4);
+    EXPECT_GT(upper.g, 2 * upper.r + 20) << "the box above: " << upper.r << "," << upper.g << "," << upper.b;
+    EXPECT_GT(lower.r, 2 * lower.g + 20) << "the red box below: " << lower.r << "," << lower.g << "," << lower.b;
+}
+
+// An effect run outside any camera: the scope camera's sharp picture blurred into another
+// render texture, which a widget then shows.
+TEST_F(SceneRender, AnOfflineBlurDrawsASoftenedCopyOfAPictureIntoItsDestination) {
+    basic_scene();
+    mesh("Green box", PrimitiveMesh::box, {0, 1, 62}, {0.1f, 0.9f, 0.1f, 1});
+    GameObject& scope = engine->world().create("Scope Camera");
+    scope.transform().set_position({0, 1, 53});
+    Camera& scope_camera = scope.add<Camera>();
+    scope_camera.target_texture = "ScopeView";
+    scope_camera.target_width = width;  // pixel for pixel on the screen, so edges stay sharp
+    scope_camera.target_height = height;
+    scope_camera.field_of_view = 30.0f;
+    GameObject& canvas = engine->world().create("HUD");
+    canvas.add<Canvas>();
+    GameObject& picture = engine->world().create("Picture", &canvas);
+    picture.add<RectTransform>().set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image& image = picture.add<Image>();
+    image.color = Color::white();
+
+    // The steepest step in green between neighbours across the middle row (the box's edges).
+    auto steepest = [&] {
+        int most = 0;
+        for (int x = 0; x + 1 < width; ++x) most = std::max(most, std::abs(at(x + 1, height / 2).g - at(x, height / 2).g));
+        return most;
+    };
+    image.sprite.asset = "rendertarget:ScopeView";
+    frame();
+    const int sharp = steepest();
+    const int sharp_box = at(width / 2, height / 2).g - at(2, height / 2).g;
+    ASSERT_GT(sharp, 20) << "the box stands out of the floor with a sharp edge";
+
+    OfflineEffect request;
+    request.effect.name = "KawaseBlur";
+    request.effect.floats = {{"_BlurSpread", 1.0f}, {"_Iterations", 2.0f}, {"_Downsample", 1.0f}};
+    request.source = "rendertarget:ScopeView";
+    request.destination = "Blurred";
+    request.width = width;
+    request.height = height;
+    render->process_offline(request);
+    image.sprite.asset = "rendertarget:Blurred";
+    frame();
+    EXPECT_TRUE(render->pending_offline().empty()) << "drawn and dropped";
+    const int blurred_box = at(width / 2, height / 2).g - at(2, height / 2).g;
+    EXPECT_GT(blurred_box, sharp_box / 3) << "the box still shows: " << blurred_box << " against " << sharp_box;
+    EXPECT_LT(steepest(), sharp / 2) << "its edges soften: " << steepest() << " against " << sharp;
 }
 
 TEST_F(SceneRender, TrailsAndParticlesAreDrawnWhereTheyAre) {

@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/content/content_library.hpp"
 #include "engine/content/instantiate.hpp"
+#include "engine/log/log.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "effects_fixture.hpp"
 
@@ -78,6 +80,58 @@ TEST_F(EffectsContent, MeshRenderersKeepTheirMaterialPerCloneAndNamedParametersR
     EXPECT_FLOAT_EQ(c->material.get_float("_Glow"), 2.0f);
     EXPECT_FLOAT_EQ(c->material.get_float("_Missing", -1.0f), -1.0f);
     EXPECT_EQ(c->material.colour, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(EffectsContent, MeshRenderersReadShapesAndTiling) {
+    GameObject* o = place(R"([{"type": "MeshRenderer", "texture": "builtin:concrete", "tiling": [4, 0.5],
+        "tiling_offset": [0.25, 0], "texture_space": "metres", "shape": {"kind": "extrusion", "outline": [[0, 0], [0.3, 0], [0.3, 0.15], [0, 0.15]],
+        "depth": 10}}])");
+    ASSERT_NE(o, nullptr);
+    const MeshRenderer* r = o->get<MeshRenderer>();
+    EXPECT_EQ(r->material.tiling, glm::vec2(4.0f, 0.5f));
+    EXPECT_EQ(r->material.offset, glm::vec2(0.25f, 0.0f));
+    EXPECT_EQ(r->material.texture_space, TextureSpace::metres);
+    EXPECT_EQ(r->shape.kind, ShapeKind::extrusion);
+    EXPECT_EQ(r->shape.outline.size(), 4u);
+    EXPECT_FLOAT_EQ(r->shape.depth, 10.0f);
+    GameObject& copy = instantiate(*o, nullptr);
+    EXPECT_TRUE(copy.get<MeshRenderer>()->shape.same_as(r->shape)) << "clones keep the shape";
+
+    GameObject* post = place(R"([{"type": "MeshRenderer", "shape": {"kind": "lathe", "profile": [[0, 0], [0.1, 0], [0, 3]]}}])");
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->get<MeshRenderer>()->shape.segments, 16) << "a lathe's own default";
+    EXPECT_EQ(post->get<MeshRenderer>()->mesh, PrimitiveMesh::box) << "the primitive stays as it was";
+}
+
+TEST_F(EffectsContent, ShapesWithBadParametersWarnWithThePlaceAndKeepThePrimitive) {
+    engine.log().clear();
+    GameObject* o = place(R"([{"type": "MeshRenderer", "mesh": "cylinder",
+        "shape": {"kind": "extrusion", "outline": [[0, 0], [1, 0]], "depth": 2}}])");
+    ASSERT_NE(o, nullptr) << "the scene still loads";
+    EXPECT_EQ(o->get<MeshRenderer>()->shape.kind, ShapeKind::none);
+    std::vector<std::string> warnings = engine.log().texts(LogLevel::warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "content/scenes/effects.json: /objects/0/components/0/shape: extrusion outline has 2 points, "
+                           "needs at least 3; using the primitive mesh");
+}
+
+TEST_F(EffectsContent, ShapesOfTheWrongFormAreRefusedWithThePlace) {
+    struct Case {
+        const char* shape;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"kind": "torus"})", "kind"},
+        {R"({"size": [1, 1, 1]})", "no \"kind\""},
+        {R"({"kind": "rounded_box", "depth": 2})", "a rounded_box shape has no parameter \"depth\""},
+        {R"({"kind": "lathe", "profile": [[0, 0], "up"]})", "profile: item 1"},
+        {R"("lathe")", "expected an object"},
+    };
+    for (const Case& c : cases) {
+        std::string error = load_error(std::string(R"([{"type": "MeshRenderer", "shape": )") + c.shape + "}]");
+        EXPECT_NE(error.find("/objects/0/components/0/shape"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 TEST_F(EffectsContent, AnUnknownMeshIsRefusedWithItsName) {

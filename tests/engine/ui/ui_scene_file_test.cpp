@@ -97,6 +97,15 @@ TEST_F(UiSceneFile, WidgetsPlacedFromAFileLayOutAndWork) {
     EXPECT_FLOAT_EQ(engine.world().find("Canvas/TouchControls/Reload")->get<Image>()->effective_color().a, 0.5f);
 }
 
+TEST_F(UiSceneFile, ASpriteMayNameACamerasRenderTextureWithoutAFile) {
+    place(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Lens", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "rendertarget:ScopeView"}]}]})");
+    const SpriteRef& sprite = engine.world().find("Canvas/Lens")->get<Image>()->sprite;
+    EXPECT_EQ(sprite, SpriteRef::named("rendertarget:ScopeView"));
+    EXPECT_EQ(render_target_name(sprite.asset), "ScopeView");
+    EXPECT_EQ(render_target_name("ui/play"), "") << "an image asset names no render texture";
+}
+
 TEST_F(UiSceneFile, BindingWithoutAReceiverLogsAndPlayGoesOn) {
     place(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Quit", "components": [{"type": "RectTransform"}, {"type": "Image"},
@@ -113,6 +122,7 @@ TEST_F(UiSceneFile, BadWidgetValuesAreRefusedWithThePlace) {
     const Case cases[] = {
         {R"({"type": "Image", "sprite": "ui/missing"})", "/objects/0/components/0/sprite: missing asset \"ui/missing\""},
         {R"({"type": "Image", "sprite": 5})", "/objects/0/components/0/sprite: expected an asset name or null"},
+        {R"({"type": "Image", "sprite": "rendertarget:"})", "/objects/0/components/0/sprite: names no render texture"},
         {R"({"type": "Text", "alignment": "sideways"})", "/objects/0/components/0/alignment: unknown value \"sideways\""},
         {R"({"type": "TouchControls", "key_map": [{"button": "Fire1", "key": "nokey"}]})",
          "/objects/0/components/0/key_map: item 0: unknown key \"nokey\""},

@@ -6,9 +6,11 @@
 #include "enemy_world_fixture.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 
@@ -19,6 +21,10 @@ namespace {
 /// the glass barrier, they attack at their points and the level restarts.
 class EnemyYard : public EnemyWorld {
 protected:
+    EnemyYard() {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
+    }
     struct Lane {
         rg::Ref<ZombieAIv2> zombie;
         int link_frames = 0;

@@ -324,14 +324,16 @@ struct LeaveCase {
 
 class LeaveForMenu : public Hud, public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(LeaveForMenu, LoadsTheFrontEndKeepingTheTimeScale) {
+// The level stays paused behind the loading panel; the menu, once it starts, runs again.
+TEST_P(LeaveForMenu, LoadsTheFrontEndKeepingTheTimeScaleUntilTheMenuStarts) {
     play(hud(GetParam().withLoadingUI));
     click("#GUI/Menu Button");
     click("#GUI/Menu Panel/Menu");
     EXPECT_EQ(shown("#GUI/Loading"), GetParam().withLoadingUI);
+    EXPECT_EQ(engine.time().time_scale(), 0.0f) << "leaving keeps the paused level still";
     frame();
     EXPECT_EQ(scenes().active_index(), 0) << log_text();
-    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    EXPECT_EQ(engine.time().time_scale(), 1.0f) << "the menu runs again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaveForMenu,

@@ -1,9 +1,12 @@
 // The shipped front-end menu: it loads as scene 0 with the game installed, opens on its root
 // panel, and its buttons lead to the mission cards, the showcase, the options and a mission.
 
+#include <cmath>
 #include <string>
 
+#include "engine/object/transform.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render_data/mesh_renderer.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/button.hpp"
@@ -52,11 +55,23 @@ TEST_F(ShippedMenu, OpensOnTheRootPanelAndReachesEveryPanel) {
 
     click("Menu Canvas/Root/Weapons");
     EXPECT_TRUE(shown("Menu Canvas/Weapons Panel"));
+    EXPECT_TRUE(shown("Showcase")) << "the 3-D stage comes with the panel";
+    EXPECT_FALSE(shown("Showcase/Turntable/Gun 0"));
     click("Menu Canvas/Weapons Panel/Next");
-    EXPECT_TRUE(shown("Menu Canvas/Weapons Panel/Gun 0"));
+    EXPECT_TRUE(shown("Showcase/Turntable/Gun 0"));
+    EXPECT_NE(find_including_inactive("Showcase/Turntable/Gun 0/Model")->get_in_children<rg::MeshRenderer>(), nullptr)
+        << "the pistol's model, not its icon";
     EXPECT_EQ(component<rg::Text>("Menu Canvas/Weapons Panel/Gun Text").text, "Pistol");
+    const float yaw = object("Showcase/Turntable").transform().local_euler_angles().y;
+    step(0.5);
+    EXPECT_NEAR(std::fabs(object("Showcase/Turntable").transform().local_euler_angles().y - yaw), 17.5f, 0.5f)
+        << "it turns at 35 degrees a second";
+    click("Menu Canvas/Weapons Panel/Next");
+    EXPECT_FALSE(shown("Showcase/Turntable/Gun 0"));
+    EXPECT_TRUE(shown("Showcase/Turntable/Gun 1"));
     click("Menu Canvas/Weapons Panel/Back");
     EXPECT_TRUE(shown("Menu Canvas/Root"));
+    EXPECT_FALSE(shown("Showcase")) << "and goes with it";
 
     click("Menu Canvas/Root/Options");
     click("Menu Canvas/Options Panel/Quality");
@@ -96,6 +111,28 @@ TEST_P(ShippedLevel, ThePauseMenuPausesAndLeadsBackToTheMenu) {
     click("#GUI/Menu Button");
     click("#GUI/Pause/Menu");
     EXPECT_EQ(scenes().active_index(), 0) << log_text();
+    frame();
+    EXPECT_EQ(engine.time().time_scale(), 1.0f) << "the menu runs again after a paused level";
+}
+
+// The first level start ever opens the HUD's help over the paused level; it is stored as shown,
+// its pages close it, and no later start shows it again.
+TEST_P(ShippedLevel, TheFirstStartEverShowsTheHelpOnce) {
+    load_scene(GetParam());
+    ASSERT_EQ(scenes().active_index(), GetParam()) << log_text();
+    step(0.3);
+    EXPECT_TRUE(shown("#GUI/Help/Page 1")) << log_text();
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+    EXPECT_EQ(engine.prefs().get_int(pref_keys::ShownHelp), pref_keys::ShownHelpValue);
+    click("#GUI/Help/Page 1/Next");
+    click("#GUI/Help/Page 2/Next");
+    click("#GUI/Help/Page 3/Next");
+    EXPECT_FALSE(shown("#GUI/Help"));
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
+    load_scene(GetParam());
+    step(0.5);
+    EXPECT_FALSE(shown("#GUI/Help")) << "shown once, at the first start only";
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2));

@@ -18,6 +18,8 @@ namespace {
 class ShippedWalk : public GameFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     ShippedWalk() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player's walk (the first start's help has its own test).
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
         const std::filesystem::path file = std::filesystem::path(RG_UI_SCRIPTS_DIR) / GetParam();
         auto loaded = rg::InputScript::load(file);
         if (!loaded.script) throw rg::test::HarnessError(loaded.error);
@@ -54,6 +56,7 @@ TEST_P(ShippedWalk, MenuMissionPauseSettingsResumeMenu) {
     until_frame(450);
     EXPECT_EQ(scenes().active_index(), 0);
     EXPECT_TRUE(shown("Menu Canvas/Root"));
+    EXPECT_EQ(engine.time().time_scale(), 1.0f) << "the menu runs again after the paused level";
     until_frame(490);
     EXPECT_TRUE(engine.input().quit_requested());
 }

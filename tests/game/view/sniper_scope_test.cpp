@@ -7,9 +7,11 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/object/game_object.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/view/camera.hpp"
 #include "engine/view/device.hpp"
+#include "engine/view/screen.hpp"
 #include "game/view/kawase_blur.hpp"
 #include "game/view/mouse_look_orbit.hpp"
 #include "game/view/night_vision.hpp"
@@ -239,6 +241,31 @@ TEST_F(Scope, TheBlurCarriesTheClassWideValuesToItsShader) {
     EXPECT_FLOAT_EQ(blur->float_or("_BlurSpread", -1), 0.5f);
     EXPECT_FLOAT_EQ(blur->float_or("_Iterations", -1), 4.0f);
     EXPECT_FLOAT_EQ(blur->float_or("_Downsample", -1), 1.0f);
+}
+
+TEST_F(Scope, ProcessOfflineAsksTheRendererToBlurAGivenPictureWithTheClassWideValues) {
+    play_scope(false);
+    press(Key::plus);
+    press(Key::plus);
+    rg::RenderSystem& render = *engine.system<rg::RenderSystem>();
+    component<KawaseBlur>("Scope").ProcessOffline("rendertarget:ScopeView", "ScopeBlurred");
+    ASSERT_EQ(render.pending_offline().size(), 1u);
+    const rg::OfflineEffect& request = render.pending_offline().front();
+    EXPECT_EQ(request.effect.name, "KawaseBlur");
+    EXPECT_FLOAT_EQ(request.effect.float_or("_BlurSpread", -1), 0.5f);
+    EXPECT_FLOAT_EQ(request.effect.float_or("_Iterations", -1), 4.0f);
+    EXPECT_FLOAT_EQ(request.effect.float_or("_Downsample", -1), 1.0f);
+    EXPECT_EQ(request.source, "rendertarget:ScopeView");
+    EXPECT_EQ(request.destination, "ScopeBlurred");
+    const rg::Screen& screen = engine.shared<rg::Screen>();
+    EXPECT_EQ(request.width, static_cast<int>(screen.pixel_width())) << "at screen size";
+    EXPECT_EQ(request.height, static_cast<int>(screen.pixel_height()));
+    frame();
+    EXPECT_TRUE(render.pending_offline().empty()) << "headless, nothing keeps the request";
+
+    component<KawaseBlur>("Scope").ImageShader = "NoSuchBlur";
+    component<KawaseBlur>("Scope").ProcessOffline("rendertarget:ScopeView", "ScopeBlurred");
+    EXPECT_TRUE(render.pending_offline().empty()) << "no shader, no request";
 }
 
 TEST(RangeFinderReadout, GivesMetresYardsOrInfinity) {

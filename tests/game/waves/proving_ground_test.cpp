@@ -22,6 +22,7 @@
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/president_controller.hpp"
 #include "support/game_fixture.hpp"
+#include "game/core/pref_keys.hpp"
 
 namespace game::test {
 namespace {
@@ -29,7 +30,11 @@ namespace {
 /// The shipped proving ground, played from the game's own content and build list, at the
 /// game's headless frame rate.
 struct ProvingGround : GameFixture {
-    ProvingGround() : GameFixture({.frame_seconds = 1.0 / 60.0}) { scenes().load(1); }
+    ProvingGround() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
+        scenes().load("Proving Ground");
+    }
     std::size_t count(const std::string& line) const { return engine.log().count(line); }
     /// Runs frames until the log holds `line` (at most `limit` frames); true if it came.
     bool run_until_logged(const std::string& line, int limit) {
@@ -115,17 +120,17 @@ TEST_F(ProvingGround, TheFirstWavesFallToTheRifleAndABreachRestartsAtTheCheckpoi
     EXPECT_EQ(count("Ride halted at waypoint 1"), 1u) << log_text();
     EXPECT_EQ(count("Announcement: Wave 2 of 5"), 1u) << log_text();
     EXPECT_EQ(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
-    EXPECT_EQ(count("Loaded scene 'Proving Ground' (index 1)"), 1u) << "no walker breached\n" << log_text();
+    EXPECT_EQ(count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 1u) << "no walker breached\n" << log_text();
 
     // Wave 3 is left alone: a runner's countdown runs out and the level resumes at wave 2.
     trigger = false;
-    for (int frame = 0; frame < 30 * 60 && count("Loaded scene 'Proving Ground' (index 1)") < 2; ++frame)
+    for (int frame = 0; frame < 30 * 60 && count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")") < 2; ++frame)
         step_frames(1);
     EXPECT_GE(count("Breach countdown ran out over Runner 1") + count("Breach countdown ran out over Runner 2") +
                   count("Breach countdown ran out over Runner 3"),
               1u)
         << log_text();
-    ASSERT_EQ(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << "a breach restarts the level\n" << log_text();
+    ASSERT_EQ(count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 2u) << "a breach restarts the level\n" << log_text();
     // The restarted level resumes at the checkpoint wave, without the opening radio message.
     for (int frame = 0; frame < 20 * 60 && count("Announcement: Wave 2 of 5") < 2; ++frame) step_frames(1);
     EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
@@ -137,7 +142,7 @@ TEST_F(ProvingGround, AWaveLeftAloneBreachesAndTheLevelStartsOver) {
     EXPECT_EQ(count("Announcement: Wave 2 of 5"), 0u) << "no wave ends by itself";
     EXPECT_GE(count("Breach countdown ran out over Walker 1") + count("Breach countdown ran out over Walker 2"), 1u)
         << log_text();
-    EXPECT_GE(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << log_text();
+    EXPECT_GE(count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 2u) << log_text();
     EXPECT_GE(count("Announcement: Wave 1 of 5"), 2u) << "no checkpoint yet: the level starts over";
 }
 
@@ -201,7 +206,7 @@ TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock)
     EXPECT_TRUE(glass_broken);
     EXPECT_TRUE(attacks_at_breach);
     EXPECT_GE(count("Breach countdown ran out over Runner 2"), 1u) << log_text();
-    EXPECT_GE(count("Loaded scene 'Proving Ground' (index 1)"), 2u) << "the breach restarts the level";
+    EXPECT_GE(count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 2u) << "the breach restarts the level";
 }
 
 TEST_F(ProvingGround, ThePresidentAndHisAideAreInPlainViewAsTheRideBeginsWithoutFillingIt) {

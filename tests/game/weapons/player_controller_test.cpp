@@ -2,6 +2,7 @@
 // rifle's own rules: scope, aim point, spread, reloads and temporary sounds.
 
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/view/camera.hpp"
 #include "game/view/mouse_look_parent.hpp"
+#include "game/weapons/rifle.hpp"
 #include "key_weapons_fixture.hpp"
 
 namespace game::test {
@@ -28,9 +30,23 @@ public:
     bool IsGun() override { return gun; }
 };
 
+/// A rifle that is not the Gun: the controller and the inventory reach it through Rifle alone.
+class CountingRifle : public CountingWeapon, public Rifle {
+public:
+    CountingRifle() { gun = true; }
+    std::vector<bool> scopes;  ///< every ActiveScope asked, in order
+    const rg::GameObject* bullet = nullptr;
+    bool HasScope() const override { return true; }
+    void ActiveScope(bool status) override { scopes.push_back(status); }
+    const rg::GameObject* BulletTemplate() const override { return bullet; }
+};
+
 class Controls : public KeyWeaponsRig {
 protected:
-    Controls() { engine.types().add<CountingWeapon>("CountingWeapon"); }
+    Controls() {
+        engine.types().add<CountingWeapon>("CountingWeapon");
+        engine.types().add<CountingRifle>("CountingRifle");
+    }
 
     /// A player whose inventory holds `count` counting weapons "W0".. and a counting grenade weapon.
     void make_counting(int count) {
@@ -101,6 +117,22 @@ TEST_F(Controls, SpaceOnAWeaponThatIsNotARifleChangesNothing) {
     tap(rg::Key::space);
     frame();
     EXPECT_FALSE(component<PlayerController>("P").scopeActive);
+}
+
+TEST_F(Controls, SpaceTogglesTheScopeOfAnyRifleThroughItsContract) {
+    build(R"({"name": "P", "components": [
+                {"type": "WeaponInventory", "guns": [{"object": "P/R"}]},
+                {"type": "PlayerController", "inventory": {"object": "P"}}],
+              "children": [{"name": "R", "components": [{"type": "CountingRifle"}]}]})");
+    frame();
+    CountingRifle& rifle = *find_including_inactive("P/R")->get<CountingRifle>();
+    tap(rg::Key::space);
+    frame();
+    EXPECT_TRUE(component<PlayerController>("P").scopeActive);
+    tap(rg::Key::space);
+    frame();
+    EXPECT_FALSE(component<PlayerController>("P").scopeActive);
+    EXPECT_EQ(rifle.scopes, (std::vector<bool>{true, false}));
 }
 
 struct SwitchCase {

@@ -100,5 +100,26 @@ TEST_F(Rockets, TheBlastKillsEverythingThatAnswersKillWithinItsRadiusWallsOrNot)
     EXPECT_EQ(kills("Far"), 0);
 }
 
+// A zombie with three hit boxes in the radius hears one "Kill", as does every receiver reached;
+// one whose only collider lies outside hears none.
+TEST_F(Rockets, EachObjectReachedHearsKillOnceHoweverManyOfItsCollidersAreInTheRadius) {
+    auto hit_box = [](const char* name, glm::vec3 p) {
+        return R"({"name": ")" + std::string(name) + R"(", "position": [)" + num(p.x) + "," + num(p.y) + "," + num(p.z) +
+               R"(], "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]})";
+    };
+    build(rocket({0, 1, 0}, 0, 100) + "," + receiver("Near", {3, 1, 0}) + "," +
+          R"({"name": "Zombie", "position": [-2, 0, 0], "components": [{"type": "DeathReceiver"}], "children": [)" +
+          hit_box("Head", {0, 1.7f, 0}) + "," + hit_box("Chest", {0, 1.2f, 0}) + "," + hit_box("Legs", {0, 0.5f, 0}) +
+          "]}," + R"({"name": "Pen", "components": [{"type": "DeathReceiver"}], "children": [)" +
+          receiver("Caged", {1, 1, 2}) + "]}," + receiver("Far", {0, 1, -6}));
+    frame();
+    the_rocket().Detonate();
+    EXPECT_EQ(kills("Zombie"), 1) << "three hit boxes in the radius, one death";
+    EXPECT_EQ(kills("Near"), 1);
+    EXPECT_EQ(kills("Pen/Caged"), 1);
+    EXPECT_EQ(kills("Pen"), 1) << "\"Kill\" still goes up to the ancestors";
+    EXPECT_EQ(kills("Far"), 0);
+}
+
 }  // namespace
 }  // namespace game::test

@@ -30,6 +30,7 @@
 #include "game/weapons/gun_controller.hpp"
 #include "game/weapons/throw_grenade.hpp"
 #include "support/game_fixture.hpp"
+#include "game/core/pref_keys.hpp"
 
 namespace game::test {
 namespace {
@@ -44,6 +45,8 @@ const std::vector<std::string> kWeapons = {"Pistol",       "SubMachineGun", "Ass
 class ShippedWeapon : public GameFixture {
 public:
     ShippedWeapon() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
         // The wall clock (the throw gate reads it) keeps pace with the game's time.
         engine.time().set_wall_clock([this] { return 1000.0 + now(); });
         engine.set_input_feed([this](rg::Input& in) {

@@ -3,8 +3,11 @@
 // into the picture, the zoom steps, the range read-out and night vision.
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_event.hpp"
@@ -91,7 +94,7 @@ TEST_F(ShootingRange, TheFlameThrowerBurnsAnOlderZombieToDeath) {
 }
 
 TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZoomAndNightVision) {
-    rg::GameObject& scope_object = *find_including_inactive("Player/Head/Scope Camera");
+    rg::GameObject& scope_object = *find_including_inactive("Player/Scope Camera");
     rg::GameObject& picture = *find_including_inactive("HUD/Scope View");
     ASSERT_FALSE(scope_object.active_self()) << "the scope starts down";
     ASSERT_FALSE(picture.active_self());
@@ -103,12 +106,12 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     ASSERT_TRUE(scope_object.active_in_hierarchy());
     ASSERT_TRUE(picture.active_in_hierarchy());
     rg::Camera& lens_camera = *scope_object.get<rg::Camera>();
-    EXPECT_EQ(lens_camera.target_texture, "ui/hud/scope_view") << "it draws into a render texture, not the screen";
-    EXPECT_EQ(component<rg::Image>("HUD/Scope View/Lens").sprite.asset, lens_camera.target_texture)
+    EXPECT_EQ(lens_camera.target_texture, "ScopeView") << "it draws into a render texture, not the screen";
+    EXPECT_EQ(component<rg::Image>("HUD/Scope View/Lens").sprite.asset, "rendertarget:" + lens_camera.target_texture)
         << "the picture shows what the scope camera draws";
     rg::Camera* main = rg::Camera::main(engine);
     ASSERT_NE(main, nullptr) << "something draws the screen while the scope is up";
-    EXPECT_EQ(&main->game_object(), find_including_inactive("Player/Head/Scope Camera/Scope Eye"));
+    EXPECT_EQ(&main->game_object(), find_including_inactive("Player/Scope Camera/Scope Eye"));
     EXPECT_NE(lens_camera.find_effect("KawaseBlur"), nullptr) << log_text();
     EXPECT_EQ(lens_camera.find_effect("NightVision"), nullptr) << "night vision starts off";
 
@@ -147,6 +150,69 @@ TEST_F(ShootingRange, SpaceRaisesTheScopeWhoseCameraDrawsThePictureWithReadoutZo
     EXPECT_TRUE(find_including_inactive("Player/Head/Main Camera")->active_self());
     EXPECT_FALSE(scope_object.active_in_hierarchy());
     EXPECT_FALSE(picture.active_in_hierarchy());
+}
+
+// Space raises the scope and jumps, both keys being fixed; the right mouse button, bound to
+// "Scope" in the range, raises it without leaving the ground.
+TEST_F(ShootingRange, TheRightMouseButtonRaisesTheScopeWithoutAJumpAndSpaceDoesBoth) {
+    Gun& rifle = *find_including_inactive("Player/Head/Weapons/Rifle")->get<Gun>();
+    rg::Transform& player = object("Player").transform();
+    for (int i = 0; i < frames_for(1.0); ++i) frame();  // settled on the ground
+    const float ground = player.position().y;
+    auto highest_after = [&](rg::InputEvent down, rg::InputEvent up) {
+        pending.push_back(down);
+        frame();
+        pending.push_back(up);
+        float top = player.position().y;
+        for (int i = 0; i < frames_for(1.5); ++i) {
+            frame();
+            top = std::max(top, player.position().y);
+        }
+        return top - ground;
+    };
+    EXPECT_LT(highest_after(rg::MouseButtonEvent{rg::MouseButton::right, true, {640, 360}},
+                            rg::MouseButtonEvent{rg::MouseButton::right, false, {640, 360}}),
+              0.05f);
+    EXPECT_TRUE(rifle.scopeActive) << "the right mouse button raises the scope";
+    EXPECT_LT(highest_after(rg::MouseButtonEvent{rg::MouseButton::right, true, {640, 360}},
+                            rg::MouseButtonEvent{rg::MouseButton::right, false, {640, 360}}),
+              0.05f);
+    EXPECT_FALSE(rifle.scopeActive) << "and puts it down";
+    EXPECT_GT(highest_after(rg::KeyEvent{rg::Key::space, true}, rg::KeyEvent{rg::Key::space, false}), 1.0f)
+        << "Space jumps";
+    EXPECT_TRUE(rifle.scopeActive) << "and raises the scope";
+}
+
+/// Yaw of what the screen shows (the main camera's facing), degrees about up.
+float view_yaw(rg::Engine& engine) {
+    const glm::vec3 f = rg::Camera::main(engine)->transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// A drag turns the view once: on foot by the foot look's rate (25 × 0.09 degrees per 10
+// pixels), through the scope by the orbit look's alone (200 × 0.02 at the widest step), never
+// by both added up.
+TEST_F(ShootingRange, ADragTurnsTheViewOnceOnFootAndThroughTheScope) {
+    struct Case {
+        const char* name;
+        float degrees_per_axis_unit;
+    };
+    const float pixels = 50.0f;  // 5 look-axis units
+    auto drag_and_settle = [&] {
+        const float before = view_yaw(engine);
+        pending.push_back(rg::MouseMotionEvent{{640, 360}, {pixels, 0.0f}});
+        for (int i = 0; i < frames_for(1.5); ++i) frame();  // the orbit look eases in
+        return view_yaw(engine) - before;
+    };
+    for (const Case& c : {Case{"on foot", 25.0f * 0.09f}, Case{"scoped", 200.0f * 0.02f}}) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "scoped") {
+            press(rg::Key::space);
+            ASSERT_TRUE(find_including_inactive("Player/Scope Camera")->active_in_hierarchy()) << log_text();
+            for (int i = 0; i < frames_for(1.5); ++i) frame();
+        }
+        EXPECT_NEAR(std::abs(drag_and_settle()), pixels / 10.0f * c.degrees_per_axis_unit, 0.05f);
+    }
 }
 
 }  // namespace

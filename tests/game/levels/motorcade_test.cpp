@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/log/log.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/enemies/critical_object_explosion.hpp"
+#include "game/enemies/zombie_ai_v2.hpp"
+#include "game/waves/enemy_wave.hpp"
+#include "game/waves/enemy_wave_manager.hpp"
+#include "game/waves/president_controller.hpp"
+#include "support/game_fixture.hpp"
+
+namespace game::test {
+namespace {
+
+/// The yaw the rig takes when the mission resumes at each start wave, and so the way each
+/// wave's halt must look: where that wave comes from.
+constexpr float kStartWaveYaw[8] = {-57, -60, 100, -130, -100, 40, 120, -30};
+
+/// The shipped first mission, loaded from the game's content by its name.
+struct Motorcade : GameFixture {
+    Motorcade() : GameFixture({.frame_seconds = 1.0 / 60.0}) {}
+    void load() {
+        scenes().load("Motorcade");
+        step_frames(2);
+    }
+    std::size_t count(const std::string& line) const { return engine.log().count(line); }
+    EnemyWaveManager* director() {
+        rg::GameObject* gm = engine.world().find_with_tag("GameManager");
+        return gm ? gm->get<EnemyWaveManager>() : nullptr;
+    }
+    /// The wave templates in play order (inactive scene objects).
+    std::vector<rg::GameObject*> waves() {
+        std::vector<rg::GameObject*> out;
+        if (EnemyWaveManager* d = director())
+            for (auto& w : d->enmeyWave) out.push_back(w.get());
+        return out;
+    }
+    glm::vec3 waypoint(int index) {
+        rg::GameObject* route = engine.world().find("Route");
+        return route->child(static_cast<std::size_t>(index)).transform().position();
+    }
+};
+
+/// Degrees from +Z toward +X of the horizontal direction `d`.
+float bearing(const glm::vec3& d) { return std::atan2(d.x, d.z) * 180.0f / 3.14159265f; }
+float angle_between(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+TEST_F(Motorcade, LoadsCleanAsLevelOneWithEightWavesOf64Zombies) {
+    load();
+    ASSERT_EQ(scenes().active_name(), "Motorcade") << log_text();
+    EXPECT_EQ(engine.log().count(rg::LogLevel::error), 0u) << log_text();
+    EXPECT_EQ(engine.log().count(rg::LogLevel::warning), 0u) << log_text();
+    EXPECT_EQ(count("Announcement: Wave 1 of 8"), 1u) << log_text();
+    rg::GameObject* gm = engine.world().find_with_tag("GameManager");
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->get<GameManager>()->level, 1) << "the level keys the checkpoint and the completion record";
+
+    const std::vector<rg::GameObject*> list = waves();
+    ASSERT_EQ(list.size(), 8u);
+    const std::size_t per_wave[8] = {4, 6, 7, 8, 9, 8, 10, 12};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_NE(list[i], nullptr) << "wave " << i + 1;
+        rg::Ref<EnemyWave> wave = list[i]->get<EnemyWave>();
+        ASSERT_TRUE(wave) << "wave " << i + 1;
+        EXPECT_EQ(wave->levelNumber, 1) << "wave " << i + 1;
+        EXPECT_EQ(wave->waveNumber, static_cast<int>(i) + 1);
+        EXPECT_EQ(wave->checkPoint, i == 2 || i == 5) << "checkpoints at waves 3 and 6, wave " << i + 1;
+        if (i > 0) EXPECT_EQ(wave->startWaypoint, list[i - 1]->get<EnemyWave>()->stopAtWaypoint) << "wave " << i + 1;
+        const std::size_t zombies = list[i]->get_all_in_children<ZombieAIv2>(true).size();
+        EXPECT_EQ(zombies, per_wave[i]) << "wave " << i + 1;
+        total += zombies;
+    }
+    // 100 a kill, 150 a headshot: the limits 7500 and 8280 ask for more than 22 and 38 headshots.
+    EXPECT_EQ(total, 64u);
+}
+
+TEST_F(Motorcade, ThePresidentAndHisAideWalkWithThePlayerAndTheStreetHasItsHazards) {
+    load();
+    rg::GameObject* player = engine.world().find_with_tag("Player");
+    ASSERT_NE(player, nullptr);
+    std::vector<rg::GameObject*> people = engine.world().find_all_with_tag("VIP");
+    ASSERT_EQ(people.size(), 2u);
+    int presidents = 0;
+    for (rg::GameObject* person : people) {
+        if (person->get<PresidentController>()) ++presidents;
+        EXPECT_EQ(person->parent(), player) << person->name() << " rides with the player";
+        const glm::vec3 off = person->transform().position() - player->transform().position();
+        EXPECT_LT(glm::length(off), 5.0f) << person->name();
+        // Behind the walk (south), where no wave comes from: out of the line of fire.
+        for (float yaw : kStartWaveYaw) EXPECT_GT(angle_between(bearing(off), yaw), 45.0f) << person->name();
+    }
+    EXPECT_EQ(presidents, 1);
+
+    EXPECT_EQ(engine.world().find_all_with_tag("BreakableGlass").size(), 1u) << "one pane for the level's barriers";
+    EXPECT_EQ(engine.world().find_all_with_tag("Barrier").size(), 1u);
+    rg::GameObject* tanker = engine.world().find("Fuel Tanker");
+    ASSERT_NE(tanker, nullptr);
+    EXPECT_TRUE(tanker->get<CriticalObjectExplosion>());
+    // The three drops off the overpass are in the baked mesh.
+    EXPECT_TRUE(std::regex_search(log_text(), std::regex("Navigation mesh baked for scene 'Motorcade': [0-9]+ polygons, 3 links")))
+        << log_text();
+}
+
+TEST_F(Motorcade, EveryWaveComesFromWhereItsHaltLooksAndGoesForItsOwnBreachPoints) {
+    load();
+    rg::GameObject* points = engine.world().find("#EnemyWaypoints");
+    ASSERT_NE(points, nullptr);
+    const std::vector<rg::GameObject*> list = waves();
+    ASSERT_EQ(list.size(), 8u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const glm::vec3 halt = waypoint(list[i]->get<EnemyWave>()->stopAtWaypoint);
+        glm::vec3 toward_zombies(0.0f);
+        for (ZombieAIv2* zombie : list[i]->get_all_in_children<ZombieAIv2>(true)) {
+            const glm::vec3 at = zombie->transform().position();
+            // The breach point it will pick: the nearest child of "#EnemyWaypoints".
+            glm::vec3 best(0.0f);
+            float best_distance = 1e9f;
+            for (std::size_t k = 0; k < points->child_count(); ++k) {
+                glm::vec3 p = points->child(k).transform().position();
+                if (glm::distance(at, p) < best_distance) best_distance = glm::distance(at, p), best = p;
+            }
+            const glm::vec3 breach = best - halt;
+            EXPECT_LT(glm::length(breach), 7.0f) << "wave " << i + 1 << ", " << zombie->game_object().name()
+                                                 << " goes for another halt's breach point";
+            EXPECT_LT(angle_between(bearing(breach), kStartWaveYaw[i]), 30.0f) << "wave " << i + 1;
+            toward_zombies += glm::normalize(at - halt);
+        }
+        EXPECT_LT(angle_between(bearing(toward_zombies), kStartWaveYaw[i]), 30.0f)
+            << "wave " << i + 1 << " comes from where a resumed rig looks";
+    }
+}
+
+TEST_F(Motorcade, ACheckpointResumesTheWalkAtItsWave) {
+    for (int wave : {3, 6}) {
+        engine.prefs().set_int("checkpoint1", wave);
+        load();
+        rg::GameObject* player = engine.world().find_with_tag("Player");
+        ASSERT_NE(player, nullptr);
+        const int start = waves()[static_cast<std::size_t>(wave - 1)]->get<EnemyWave>()->startWaypoint;
+        EXPECT_LT(glm::distance(player->transform().position(), waypoint(start)), 0.5f) << "wave " << wave;
+        step_frames(4 * 60);  // a later wave is announced 2 s after it is placed
+        EXPECT_EQ(count("Announcement: Wave 1 of 8"), 0u);
+        EXPECT_EQ(count("Announcement: Wave " + std::to_string(wave) + " of 8"), 1u) << log_text();
+    }
+}
+
+}  // namespace
+}  // namespace game::test
