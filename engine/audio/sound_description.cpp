@@ -30,10 +30,15 @@ struct Layer {
     double gain = 1, start = 0, duration = 0, duty = 0.5, lowpass = 0;
     bool has_envelope = false;
     Envelope envelope;
+    /// Seconds between the starts of repeated hits and how many hits in all (1: played once).
+    double every = 0;
+    int count = 1;
+    /// One frequency per hit, cycling; 0 is a rest. Empty: every hit plays `freq`.
+    std::vector<double> notes;
 };
 
 struct Description {
-    double length = 0, gain = 1;
+    double length = 0, gain = 1, loop_crossfade = 0;
     int sample_rate = 48000;
     std::uint32_t seed = 1;
     std::vector<Layer> layers;
@@ -111,7 +116,8 @@ Envelope read_envelope(const json& j, const std::string& ptr) {
 }
 
 Layer read_layer(const json& j, const std::string& ptr, const Description& d) {
-    expect_members(j, ptr, {"wave", "freq", "gain", "start", "duration", "duty", "lowpass", "envelope"});
+    expect_members(j, ptr, {"wave", "freq", "notes", "gain", "start", "duration", "duty", "lowpass", "envelope",
+                          "repeat"});
     Layer layer;
     if (!j.contains("wave")) fail(ptr, "missing member 'wave'");
     layer.wave = read_wave(j["wave"], at(ptr, "wave"));
@@ -126,13 +132,23 @@ Layer read_layer(const json& j, const std::string& ptr, const Description& d) {
         } else {
             layer.freq_start = layer.freq_end = number_in(*f, fp, 0, nyquist, true);
         }
+    } else if (auto n = j.find("notes"); n != j.end()) {
+        const std::string np = at(ptr, "notes");
+        if (layer.wave == Wave::noise) fail(np, "noise takes no notes");
+        if (!n->is_array()) fail(np, "expected an array, found " + kind_of(*n));
+        if (n->empty() || n->size() > 1024) fail(np, "a layer has 1 to 1024 notes");
+        for (std::size_t i = 0; i < n->size(); ++i) layer.notes.push_back(number_in((*n)[i], at(np, i), 0, nyquist));
+        layer.freq_start = layer.freq_end = 1.0;
     } else if (layer.wave != Wave::noise) {
         fail(ptr, "missing member 'freq'");
     }
+    if (j.contains("freq") && j.contains("notes")) fail(at(ptr, "notes"), "a layer takes freq or notes, not both");
     layer.gain = optional_number(j, "gain", ptr, 1, 0, 4);
     layer.start = optional_number(j, "start", ptr, 0, 0, d.length);
     if (layer.start >= d.length) fail(at(ptr, "start"), "must lie before the end of the sound");
-    layer.duration = optional_number(j, "duration", ptr, d.length - layer.start, 0, 30, true);
+    // A loop's layers run on through the overhang that is crossfaded onto its start.
+    const double end = d.length + d.loop_crossfade;
+    layer.duration = optional_number(j, "duration", ptr, end - layer.start, 0, 30, true);
     if (j.contains("duty") && layer.wave != Wave::square) fail(at(ptr, "duty"), "only a square wave takes a duty");
     layer.duty = optional_number(j, "duty", ptr, 0.5, 0, 1, true);
     if (layer.duty >= 1.0) fail(at(ptr, "duty"), "must lie below 1");
@@ -141,11 +157,25 @@ Layer read_layer(const json& j, const std::string& ptr, const Description& d) {
         layer.has_envelope = true;
         layer.envelope = read_envelope(*e, at(ptr, "envelope"));
     }
+    if (auto r = j.find("repeat"); r != j.end()) {
+        const std::string rp = at(ptr, "repeat");
+        expect_members(*r, rp, {"every", "count"});
+        if (!r->contains("every")) fail(rp, "missing member 'every'");
+        layer.every = number_in((*r)["every"], at(rp, "every"), 0, 30, true);
+        if (auto c = r->find("count"); c != r->end()) {
+            if (!c->is_number_integer()) fail(at(rp, "count"), "expected an integer, found " + kind_of(*c));
+            layer.count = static_cast<int>(number_in(*c, at(rp, "count"), 1, 4096));
+        } else {
+            const double hits = std::ceil((end - layer.start) / layer.every - 1e-9);
+            if (hits > 4096) fail(at(rp, "every"), "repeats more than 4096 times; give a count");
+            layer.count = static_cast<int>(hits);
+        }
+    }
     return layer;
 }
 
 Description read_description(const json& root) {
-    expect_members(root, "", {"sound", "length", "sample_rate", "seed", "gain", "layers"});
+    expect_members(root, "", {"sound", "length", "sample_rate", "seed", "gain", "loop_crossfade", "layers"});
     Description d;
     auto sound = root.find("sound");
     if (sound == root.end()) fail("", "missing member 'sound'");
@@ -162,6 +192,7 @@ Description read_description(const json& root) {
         d.seed = static_cast<std::uint32_t>(number_in(*seed, "/seed", 0, 4294967295.0));
     }
     d.gain = optional_number(root, "gain", "", 1, 0, 4);
+    d.loop_crossfade = optional_number(root, "loop_crossfade", "", 0, 0, d.length / 2);
     auto layers = root.find("layers");
     if (layers == root.end()) fail("", "missing member 'layers'");
     if (!layers->is_array()) fail("/layers", "expected an array, found " + kind_of(*layers));
@@ -204,13 +235,12 @@ float oscillator(Wave wave, double phase, double duty) {
     return 0.0f;
 }
 
-void render_layer(const Layer& layer, std::size_t index, const Description& d, std::vector<float>& out) {
-    const double rate = d.sample_rate;
-    const auto first = static_cast<std::size_t>(std::llround(layer.start * rate));
+/// Adds one hit of `layer` at `first` with the frequency scale `freq_scale` (1 for `freq`, else
+/// the note). Samples past the end of `out` are dropped.
+void render_hit(const Layer& layer, std::size_t first, double freq_scale, NoiseSource& noise, double rate,
+                std::vector<float>& out) {
     const auto wanted = static_cast<std::size_t>(std::llround(layer.duration * rate));
     const std::size_t count = std::min(wanted, out.size() > first ? out.size() - first : 0);
-    NoiseSource noise{d.seed * 2654435761u + static_cast<std::uint32_t>(index) * 40503u + 1u};
-    if (noise.state == 0) noise.state = 1;
     const double lowpass_mix = layer.lowpass > 0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * layer.lowpass / rate) : 1.0;
     const double sweep = std::log(layer.freq_end / std::max(layer.freq_start, 1e-9));
     double phase = 0.0, filtered = 0.0;
@@ -221,13 +251,37 @@ void render_layer(const Layer& layer, std::size_t index, const Description& d, s
             raw = noise.next();
         } else {
             raw = oscillator(layer.wave, phase, layer.duty);
-            const double freq = layer.freq_start * std::exp(sweep * std::min(1.0, t / layer.duration));
+            const double freq = freq_scale * layer.freq_start * std::exp(sweep * std::min(1.0, t / layer.duration));
             phase += freq / rate;
             phase -= std::floor(phase);
         }
         filtered += lowpass_mix * (raw - filtered);
         out[first + i] += static_cast<float>(filtered * layer.gain * envelope_at(layer, t));
     }
+}
+
+void render_layer(const Layer& layer, std::size_t index, const Description& d, std::vector<float>& out) {
+    const double rate = d.sample_rate;
+    NoiseSource noise{d.seed * 2654435761u + static_cast<std::uint32_t>(index) * 40503u + 1u};
+    if (noise.state == 0) noise.state = 1;
+    for (int hit = 0; hit < layer.count; ++hit) {
+        const auto first = static_cast<std::size_t>(std::llround((layer.start + hit * layer.every) * rate));
+        if (first >= out.size()) break;
+        const double scale = layer.notes.empty() ? 1.0 : layer.notes[static_cast<std::size_t>(hit) % layer.notes.size()];
+        if (scale <= 0) continue;
+        render_hit(layer, first, scale, noise, rate, out);
+    }
+}
+
+/// Folds the `tail` samples rendered past the loop's end onto its start with a linear crossfade,
+/// so the last sample runs on into the first without a step.
+void fold_loop_tail(std::vector<float>& samples, std::size_t frames) {
+    const std::size_t tail = samples.size() - frames;
+    for (std::size_t i = 0; i < tail; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(tail);
+        samples[i] = samples[i] * w + samples[frames + i] * (1.0f - w);
+    }
+    samples.resize(frames);
 }
 
 }  // namespace
@@ -245,8 +299,11 @@ AudioClipResult synthesize_sound(std::string_view text, std::string_view file) {
         clip->name = std::string(file);
         clip->sample_rate = d.sample_rate;
         clip->channels = 1;
-        clip->samples.assign(std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(d.length * d.sample_rate))), 0.0f);
+        const std::size_t frames = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(d.length * d.sample_rate)));
+        const auto tail = static_cast<std::size_t>(std::llround(d.loop_crossfade * d.sample_rate));
+        clip->samples.assign(frames + tail, 0.0f);
         for (std::size_t i = 0; i < d.layers.size(); ++i) render_layer(d.layers[i], i, d, clip->samples);
+        if (tail > 0) fold_loop_tail(clip->samples, frames);
         for (float& s : clip->samples) s = std::clamp(static_cast<float>(s * d.gain), -1.0f, 1.0f);
         result.clip = std::move(clip);
     } catch (const Fault& f) {

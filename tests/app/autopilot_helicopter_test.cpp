@@ -20,6 +20,8 @@
 #include "engine/object/world.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/view/camera.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/view/mouse_look_parent.hpp"
 #include "support/game_fixture.hpp"
 
@@ -50,7 +52,10 @@ TEST_F(RigFrame, IsTheFacingOfTheObjectCarryingTheLook) {
 /// rider facing north), then wheels round to the north-east corner (the rider facing
 /// south-west, 135 degrees from where he started).
 struct AutopilotInTheHelicopter : game::test::GameFixture {
-    AutopilotInTheHelicopter() : GameFixture({.frame_seconds = 1.0 / 60.0}) {}
+    AutopilotInTheHelicopter() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the first start's help is read elsewhere (autopilot_test).
+        engine.prefs().set_int(game::pref_keys::ShownHelp, game::pref_keys::ShownHelpValue);
+    }
 };
 
 TEST_F(AutopilotInTheHelicopter, LooksOutOfTheDoorWhereverTheHelicopterTurnsAndClearsTheFirstWaves) {

@@ -94,7 +94,7 @@ TEST_F(AutopilotOnTheProvingGround, KillsTheWalkersOfTheFirstWaveThroughTheButto
 // Play), and the level plays on.
 TEST_F(AutopilotOnTheProvingGround, ReadsThroughTheFirstStartHelpByItsButtons) {
     ControlsDouble controls;
-    scenes().load(1);
+    scenes().load("Proving Ground");
     Autopilot pilot(1.0, 7);
     engine.set_input_feed([&](Input& input) {
         DeviceControls device(input, {640.0f, 360.0f});

@@ -85,7 +85,7 @@ TEST_F(GameRunner, ScriptedClicksLandOnTheMenuAtEveryScreenSize) {
         std::filesystem::remove(scratch / "prefs.json");
         Outcome r = run({"--headless", "--size", name, "--input", script.string(), "--seconds", "1.5"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find("Loaded scene 'Proving Ground' (index 1)"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Loaded scene 'Motorcade' (index 1)"), std::string::npos) << r.out;
     }
 }
 

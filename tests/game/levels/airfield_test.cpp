@@ -13,6 +13,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/enemies/critical_object_explosion.hpp"
 #include "game/enemies/swarm_to_attack.hpp"
 #include "game/enemies/zombie_ai.hpp"
@@ -32,7 +33,10 @@ constexpr int kLevel = 3;
 
 /// The shipped Airfield at the game's headless frame rate.
 struct Airfield : GameFixture {
-    Airfield() : GameFixture({.frame_seconds = 1.0 / 60.0}) {}
+    Airfield() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
+    }
     void load(int checkpoint_wave = 0) {
         if (checkpoint_wave > 0) engine.prefs().set_int("checkpoint" + std::to_string(kLevel), checkpoint_wave);
         scenes().load(kScene);

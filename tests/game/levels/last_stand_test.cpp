@@ -10,8 +10,10 @@
 #include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
 #include "engine/content/instantiate.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 #include "support/game_fixture.hpp"
@@ -23,6 +25,8 @@ namespace {
 class LastStand : public GameFixture {
 protected:
     void SetUp() override {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
         load_scene("Last Stand");
         ASSERT_EQ(scenes().active_name(), "Last Stand");
         step_frames(frames_for(1.0));

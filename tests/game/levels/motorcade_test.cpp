@@ -11,6 +11,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/enemies/critical_object_explosion.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
 #include "game/waves/enemy_wave.hpp"
@@ -27,7 +28,10 @@ constexpr float kStartWaveYaw[8] = {-57, -60, 100, -130, -100, 40, 120, -30};
 
 /// The shipped first mission, loaded from the game's content by its name.
 struct Motorcade : GameFixture {
-    Motorcade() : GameFixture({.frame_seconds = 1.0 / 60.0}) {}
+    Motorcade() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
+    }
     void load() {
         scenes().load("Motorcade");
         step_frames(2);

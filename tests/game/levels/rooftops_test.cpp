@@ -11,10 +11,12 @@
 #include "engine/log/log.hpp"
 #include "engine/object/game_object.hpp"
 #include "engine/object/world.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/services/breakable_glass.hpp"
 #include "engine/services/path_follower.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/pref_keys.hpp"
 #include "game/enemies/agent_link_mover.hpp"
 #include "game/enemies/barrier.hpp"
 #include "game/enemies/zombie_ai.hpp"
@@ -30,6 +32,8 @@ namespace {
 
 struct Rooftops : GameFixture {
     Rooftops() : GameFixture({.frame_seconds = 1.0 / 60.0}) {
+        // A returning player: the help pages of a first start would hold the level paused.
+        engine.prefs().set_int(pref_keys::ShownHelp, pref_keys::ShownHelpValue);
         scenes().load("Rooftops");
         step_frames(2);
     }

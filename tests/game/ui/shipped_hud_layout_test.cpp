@@ -79,7 +79,7 @@ TEST_P(ShippedHud, TheNextWeaponArrowShowsTheNextWeaponsIcon) {
     EXPECT_EQ(icon.sprite.asset, "ui/weapons/smg") << "the pistol is in hand; the sub-machine gun comes next";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedHud, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedHud, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace game::test

@@ -135,7 +135,7 @@ TEST_P(ShippedLevel, TheFirstStartEverShowsTheHelpOnce) {
     EXPECT_EQ(engine.time().time_scale(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace game::test

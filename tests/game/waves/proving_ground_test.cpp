@@ -71,10 +71,10 @@ Sighting sight(rg::Engine& engine, const rg::GameObject& figure) {
     return s;
 }
 
-TEST_F(ProvingGround, IsBuildIndexOneAndStartsAtWaveOneOfFive) {
+TEST_F(ProvingGround, IsATestSceneAfterTheShippedLevelsAndStartsAtWaveOneOfFive) {
     step_frames(2);
     ASSERT_EQ(scenes().active_name(), "Proving Ground") << log_text();
-    EXPECT_EQ(scenes().active_index(), 1);
+    EXPECT_EQ(scenes().active_index(), 6) << "after the menu, the missions, survival and the farewell";
     EXPECT_EQ(count("Announcement: Wave 1 of 5"), 1u);
     EXPECT_EQ(engine.log().count(rg::LogLevel::error), 0u) << log_text();
 }
@@ -119,7 +119,7 @@ TEST_F(ProvingGround, TheFirstWavesFallToTheRifleAndABreachRestartsAtTheCheckpoi
     ASSERT_EQ(count("Announcement: Wave 3 of 5"), 1u) << log_text();
     EXPECT_EQ(count("Ride halted at waypoint 1"), 1u) << log_text();
     EXPECT_EQ(count("Announcement: Wave 2 of 5"), 1u) << log_text();
-    EXPECT_EQ(count("Checkpoint stored: checkpoint1 = 2"), 1u) << log_text();
+    EXPECT_EQ(count("Checkpoint stored: checkpoint6 = 2"), 1u) << log_text();
     EXPECT_EQ(count("Loaded scene 'Proving Ground' (index " + std::to_string(scenes().active_index()) + ")"), 1u) << "no walker breached\n" << log_text();
 
     // Wave 3 is left alone: a runner's countdown runs out and the level resumes at wave 2.
@@ -147,7 +147,7 @@ TEST_F(ProvingGround, AWaveLeftAloneBreachesAndTheLevelStartsOver) {
 }
 
 TEST_F(ProvingGround, TheWestLaneRunnerBreaksTheGlassOnHisWay) {
-    engine.prefs().set_int("checkpoint1", 3);
+    engine.prefs().set_int("checkpoint6", 3);
     step_frames(2);
     rg::GameObject* barrier = engine.world().find("West Lane Glass");
     ASSERT_NE(barrier, nullptr) << log_text();
@@ -162,7 +162,7 @@ TEST_F(ProvingGround, TheWestLaneRunnerBreaksTheGlassOnHisWay) {
 }
 
 TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock) {
-    engine.prefs().set_int("checkpoint1", 5);
+    engine.prefs().set_int("checkpoint6", 5);
     step_frames(2);
     // The dock zombie (the final wave's Runner 1, on the loading dock) is watched throughout.
     rg::Ref<ZombieAIv2> dock_zombie;
@@ -189,7 +189,7 @@ TEST_F(ProvingGround, TheFinalWaveSendsThePresidentToHisPlaneAndComesOffTheDock)
         watch();
     }
     EXPECT_EQ(count("Announcement: Final Wave"), 1u) << log_text();
-    EXPECT_EQ(count("Navigation mesh baked for scene 'Proving Ground': 49 polygons, 1 links"), 1u) << log_text();
+    EXPECT_EQ(count("Navigation mesh baked for scene 'Proving Ground': 50 polygons, 1 links"), 1u) << log_text();
     rg::GameObject* president = engine.world().find("President");
     ASSERT_NE(president, nullptr);
     EXPECT_TRUE(president->get<PresidentController>()->inPlane);
@@ -229,7 +229,7 @@ TEST_F(ProvingGround, ThePresidentAndHisAideAreInPlainViewAsTheRideBeginsWithout
 }
 
 TEST_F(ProvingGround, AirForceOneIsAnAircraftAndThePlayerSeesThePresidentBoardIt) {
-    engine.prefs().set_int("checkpoint1", 5);
+    engine.prefs().set_int("checkpoint6", 5);
     step_frames(2);
     rg::GameObject* aircraft = engine.world().find_with_tag("AF1");
     ASSERT_NE(aircraft, nullptr);

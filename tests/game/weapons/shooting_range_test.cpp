@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(ShootingRange, LoadsByNameAfterTheMissionAndSurvivalIndicesWithThePlayersWeapons) {
-    EXPECT_EQ(scenes().active_index(), 5) << log_text();
+    EXPECT_EQ(scenes().active_index(), 9) << log_text();
     WeaponInventory& inventory = component<WeaponInventory>("Player");
     ASSERT_EQ(inventory.guns.size(), 3u);
     EXPECT_NE(dynamic_cast<Gun*>(inventory.guns[0].get()), nullptr);
