@@ -68,8 +68,8 @@ TEST_F(LastStand, ThreeCiviliansTaggedVipShelterInThePlayersPost) {
     ASSERT_EQ(vips.size(), 3u);
     EXPECT_EQ(director().civilianTargets.size(), 3u) << "the director hunts them too";
     // The pen's outer faces, from its sandbags: a walker stops outside them.
-    const float front = object("Post/Front West").transform().position().z + 0.4f;
-    const float back = object("Post/Back West").transform().position().z - 0.4f;
+    const float front = object("Post/Front").transform().position().z + 0.4f;
+    const float back = object("Post/Back").transform().position().z - 0.4f;
     const float west = object("Post/West").transform().position().x - 0.4f;
     const float east = object("Post/East").transform().position().x + 0.4f;
     EXPECT_GT(front, player().z + 2.0f) << "the front is ahead of the player";
@@ -117,7 +117,7 @@ TEST_F(LastStand, WaveOneSendsSurvivalZombiesFromTheFirstGatesAtThePlayerOrACivi
 // (the nearest to the pen's sides), every walker must start its breach at the front, in view.
 TEST_F(LastStand, WalkersSentForThePlayerOrACivilianBreachAtThePensFrontInView) {
     engine.shared<GameManager>().reloading = true;  // the breaches run out; the level stays
-    const float front = object("Post/Front West").transform().position().z + 0.4f;
+    const float front = object("Post/Front").transform().position().z + 0.4f;
     struct Case { const char* target; const char* gate; };
     const Case cases[] = {{"Main Camera", "Gate 5"}, {"Main Camera", "Gate 6"}, {"Mayor", "Gate 5"},
                           {"Shopkeeper", "Gate 6"}, {"Nurse", "Gate 5"}, {"Nurse", "Gate 6"}};
