@@ -88,7 +88,9 @@ TEST_F(Motorcade, LoadsCleanAsLevelOneWithEightWavesOf64Zombies) {
         EXPECT_EQ(wave->levelNumber, 1) << "wave " << i + 1;
         EXPECT_EQ(wave->waveNumber, static_cast<int>(i) + 1);
         EXPECT_EQ(wave->checkPoint, i == 2 || i == 5) << "checkpoints at waves 3 and 6, wave " << i + 1;
-        if (i > 0) EXPECT_EQ(wave->startWaypoint, list[i - 1]->get<EnemyWave>()->stopAtWaypoint) << "wave " << i + 1;
+        if (i > 0) {
+            EXPECT_EQ(wave->startWaypoint, list[i - 1]->get<EnemyWave>()->stopAtWaypoint) << "wave " << i + 1;
+        }
         const std::size_t zombies = list[i]->get_all_in_children<ZombieAIv2>(true).size();
         EXPECT_EQ(zombies, per_wave[i]) << "wave " << i + 1;
         total += zombies;
