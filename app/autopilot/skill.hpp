@@ -11,7 +11,8 @@ struct Skill {
     float turn_rate;
     /// Spread of the aim error, degrees (drawn again for each target and now and then).
     float aim_error;
-    /// Height of the aim point over the zombie's origin, metres (the head line is 3.3).
+    /// Height of the aim point over the zombie's origin, metres (the head line is 3.3): the belly
+    /// for a beginner, never higher than the chest (2.8) below skill 0.88, the head from there.
     float aim_height;
     /// Angle off the aim point within which it pulls the trigger, degrees.
     float fire_cone;

@@ -11,6 +11,7 @@
 #include "app/autopilot/aim.hpp"
 #include "app/autopilot/autopilot.hpp"
 #include "app/autopilot/player_controls.hpp"
+#include "app/autopilot/skill.hpp"
 #include "app/run_stats.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
@@ -18,6 +19,7 @@
 #include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/view/camera.hpp"
 #include "game/enemies/zombie_ai_v2.hpp"
@@ -251,6 +253,31 @@ TEST_F(AutopilotFacingAGroup, FiresFromTheHipAtANearZombie) {
     EXPECT_TRUE(controls.pressed.count("Fire1"));
     EXPECT_FALSE(controls.pressed.count("Fire2")) << "12 m off";
 }
+
+}  // namespace
+}  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+/// Where each skill aims on the shipped zombie: a level shot at the aim height from 10 m in
+/// front must meet one of the zombie's hit boxes. The neck between the chest box and the head
+/// sphere has none, and a skill aiming there missed nearly every shot (mid skills lost more
+/// levels than beginners).
+struct SkillAimOnTheShippedZombie : game::test::GameFixture,
+                                    ::testing::WithParamInterface<double> {};
+
+TEST_P(SkillAimOnTheShippedZombie, MeetsAHitBox) {
+    build(R"({"template": "Enemies/Zombie", "name": "Walker", "position": [0, 0, 10]})");
+    step_frames(1);
+    const float height = Skill::at(GetParam()).aim_height;
+    const auto hit = engine.system<PhysicsWorld>()->raycast({0.0f, height, 0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f);
+    ASSERT_TRUE(hit.has_value()) << "aim height " << height;
+    EXPECT_LT(hit->distance, 10.5f) << "aim height " << height;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, SkillAimOnTheShippedZombie,
+                         ::testing::Values(0.0, 0.3, 0.5, 0.6, 0.7, 0.8, 0.87, 0.88, 0.95, 1.0));
 
 }  // namespace
 }  // namespace rg::app
