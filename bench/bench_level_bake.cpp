@@ -1,9 +1,10 @@
 // The navigation bake of whole scenes at load, and the draw calls of one of their frames.
 //
-//   bench_level_bake [SCENE ...] [--zombies N] [Google Benchmark flags]
+//   bench_level_bake [SCENE ...] [--zombies N] [--zombie TEMPLATE] [--content DIR] [Google Benchmark flags]
 //
 // SCENE is a build index or a scene name; without any, build entries 1 to 4 that exist and
-// "Proving Ground". Each scene gets BM_LevelBake/<scene>, which loads it as the game does and
+// "Proving Ground". --content reads the scenes, templates and build list from DIR instead of
+// the checkout's content folder (another branch's levels, measured with this engine). Each scene gets BM_LevelBake/<scene>, which loads it as the game does and
 // then times NavigationWorld::bake_scene with the scene's own navigation settings, the cache
 // left out (what a first load costs).
 // Counters:
@@ -11,19 +12,29 @@
 //                    Detour) over the timed batches; the budget for a mission is 250 ms
 //   budget_share     bake_ms / 250
 //   collect_ms       the median of collecting alone (collect_scene_nav_input)
+//   recast_ms        bake_ms - collect_ms: Recast's voxels, regions and polygons, and Detour
+//   load_errors      errors the log kept while the scene loaded (each of the first five is
+//                    printed): content that does not fit this build, so the figures are off
 //   polygons, input_triangles
-//   draw_calls, triangles
-//                    one frame drawn off-screen at 1280x720 (SDL's off-screen driver, Mesa
+//   grid_cells       the bake's voxel columns (bounds of the input / cell_size squared): what
+//                    Recast's time grows with
+//   draw_calls       one frame drawn off-screen at 1280x720 (SDL's off-screen driver, Mesa
 //                    llvmpipe without a display) from the scene's main camera, with N zombies
-//                    of content/Enemies/Zombie.json standing in a block 8 m in front of it
-//                    (--zombies, default 60: a big wave on screen); -1 without a GL context.
+//                    of the template (--zombie, default Enemies/Zombie) standing in a block 8 m
+//                    in front of it (--zombies, default 60: a big wave on screen); the 3-D
+//                    scene's calls and the overlay's (HUD) together, -1 without a GL context.
 //                    The budget with the biggest wave on screen is 150.
+//   scene_draw_calls, overlay_draw_calls, triangles
+//                    the same frame's calls apart, and the scene's triangles
 // Bake times are absolute (there is no same-run baseline that does the same work); pin the
 // program to one core and read the medians of a few repetitions.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +72,8 @@ constexpr double frame_seconds = 1.0 / 60.0;
 constexpr double bake_budget_ms = 250.0;
 constexpr int width = 1280, height = 720;
 int zombies_in_view = 60;
+std::string content_root = RG_BENCH_CONTENT_DIR;
+std::string zombie_template = "Enemies/Zombie";
 
 double now_ms() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -70,9 +83,10 @@ struct LoadedScene {
     Engine engine;
     bool ok = false;
     std::string error;
+    std::size_t load_errors = 0;
 
     explicit LoadedScene(const std::string& scene) {
-        install_engine_services(engine, EngineServicesOptions{.content_root = RG_BENCH_CONTENT_DIR, .real_audio = false});
+        install_engine_services(engine, EngineServicesOptions{.content_root = content_root, .real_audio = false});
         game::install_game(engine);
         engine.log().set_sink([](const LogLine&) {});
         SceneManager& scenes = *engine.system<SceneManager>();
@@ -84,6 +98,11 @@ struct LoadedScene {
         ok = !scenes.active_name().empty() && (scenes.active_name() == scene || scenes.active_index() == index ||
                                                scenes.active_file().find(scene) != std::string::npos);
         if (!ok) error = "scene \"" + scene + "\" did not load";
+        // Content from another branch may use types this build lacks: say so, the figures would be off.
+        const std::vector<std::string> errors = engine.log().texts(LogLevel::error);
+        load_errors = errors.size();
+        for (std::size_t i = 0; i < errors.size() && i < 5; ++i)
+            std::fprintf(stderr, "%s: load error: %s\n", scene.c_str(), errors[i].c_str());
     }
 
     NavSceneSettings settings() {
@@ -99,7 +118,7 @@ struct LoadedScene {
 
 /// Draws one frame off-screen with `zombies_in_view` zombies before the main camera; false
 /// without a GL context.
-bool count_draws(LoadedScene& scene, long long& draw_calls, long long& triangles) {
+bool count_draws(LoadedScene& scene, RenderStats& stats) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     auto window = RenderWindow::open(
@@ -110,7 +129,7 @@ bool count_draws(LoadedScene& scene, long long& draw_calls, long long& triangles
     RenderSystem* render = engine.system<RenderSystem>();
     if (!render || !render->attach_gl(false, error)) return false;
     GameObject* camera = engine.world().find_with_tag("MainCamera");
-    TemplateLookup zombie = engine.system<SceneManager>()->content().get_template("Enemies/Zombie");
+    TemplateLookup zombie = engine.system<SceneManager>()->content().get_template(zombie_template);
     if (camera && zombie.ok()) {
         const Transform& eye = camera->transform();
         glm::vec3 forward = eye.forward(), right = eye.right();
@@ -128,10 +147,22 @@ bool count_draws(LoadedScene& scene, long long& draw_calls, long long& triangles
     }
     engine.run_frame(frame_seconds);
     engine.run_frame(frame_seconds);
-    draw_calls = render->stats().draw_calls;
-    triangles = render->stats().triangles;
+    stats = render->stats();
     render->detach_gl();
     return true;
+}
+
+/// Voxel columns of the single tile Recast fills for these vertices (x, y, z each).
+double grid_cells(const std::vector<float>& xyz, float cell_size) {
+    if (xyz.size() < 3 || !(cell_size > 0.0f)) return 0.0;
+    float min_x = xyz[0], max_x = xyz[0], min_z = xyz[2], max_z = xyz[2];
+    for (std::size_t i = 0; i + 2 < xyz.size(); i += 3) {
+        min_x = std::min(min_x, xyz[i]);
+        max_x = std::max(max_x, xyz[i]);
+        min_z = std::min(min_z, xyz[i + 2]);
+        max_z = std::max(max_z, xyz[i + 2]);
+    }
+    return std::ceil((max_x - min_x) / cell_size) * std::ceil((max_z - min_z) / cell_size);
 }
 
 void BM_LevelBake(benchmark::State& state, std::string scene_name) {
@@ -150,6 +181,7 @@ void BM_LevelBake(benchmark::State& state, std::string scene_name) {
     }
     std::vector<double> bakes, collects;
     std::size_t input_triangles = 0;
+    std::vector<float> input_bounds;
     for (int i = 0; i < 15; ++i) {
         double t0 = now_ms();
         nav.bake_scene(settings);
@@ -159,29 +191,35 @@ void BM_LevelBake(benchmark::State& state, std::string scene_name) {
         bakes.push_back(t1 - t0);
         collects.push_back(t2 - t1);
         input_triangles = input.triangle_count();
+        input_bounds = input.vertices();
     }
     state.counters["bake_ms"] = median(bakes);
     state.counters["budget_share"] = median(bakes) / bake_budget_ms;
     state.counters["collect_ms"] = median(collects);
+    state.counters["recast_ms"] = median(bakes) - median(collects);
+    state.counters["load_errors"] = static_cast<double>(scene.load_errors);
     state.counters["polygons"] = result.polygon_count;
     state.counters["input_triangles"] = static_cast<double>(input_triangles);
-    long long draw_calls = -1, triangles = -1;
-    count_draws(scene, draw_calls, triangles);
-    state.counters["draw_calls"] = static_cast<double>(draw_calls);
-    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["grid_cells"] = grid_cells(input_bounds, settings.build.cell_size);
+    RenderStats stats;
+    const bool drawn = count_draws(scene, stats);
+    state.counters["draw_calls"] = drawn ? stats.draw_calls + stats.overlay_draw_calls : -1;
+    state.counters["scene_draw_calls"] = drawn ? stats.draw_calls : -1;
+    state.counters["overlay_draw_calls"] = drawn ? stats.overlay_draw_calls : -1;
+    state.counters["triangles"] = drawn ? static_cast<double>(stats.triangles) : -1;
 }
 
 /// Build entries 1 to 4 that exist, then "Proving Ground" unless one of them is it.
 std::vector<std::string> default_scenes() {
     Engine engine;
-    install_engine_services(engine, EngineServicesOptions{.content_root = RG_BENCH_CONTENT_DIR, .real_audio = false});
+    install_engine_services(engine, EngineServicesOptions{.content_root = content_root, .real_audio = false});
     engine.log().set_sink([](const LogLine&) {});
     SceneManager& scenes = *engine.system<SceneManager>();
     std::vector<std::string> names;
     bool proving_ground = false;
     for (int i = 1; i <= 4 && i < scenes.scene_count(); ++i) {
         std::string asset(scenes.scene_asset(i));
-        if (!std::filesystem::is_regular_file(std::filesystem::path(RG_BENCH_CONTENT_DIR) / (asset + ".json"))) continue;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(content_root) / (asset + ".json"))) continue;
         names.push_back(std::to_string(i));
         proving_ground = proving_ground || asset == "scenes/proving_ground";
     }
@@ -197,6 +235,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--zombies" && i + 1 < argc) zombies_in_view = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--content" && i + 1 < argc) content_root = argv[++i];
+        else if (arg == "--zombie" && i + 1 < argc) zombie_template = argv[++i];
         else if (arg.rfind("--", 0) == 0) passed.push_back(argv[i]);
         else scenes.push_back(arg);
     }

@@ -115,7 +115,7 @@ void RenderSystem::end_frame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
-        overlay_->draw(engine_, frame);
+        building_.overlay_draw_calls = overlay_->draw(engine_, frame);
         scene_->draw_fade(engine_.shared<ScreenFade>(), width, height);
         stats_ = building_;
     }

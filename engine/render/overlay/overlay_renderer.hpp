@@ -40,6 +40,7 @@ struct RenderStats {
     int draw_calls = 0;         ///< of the 3-D scene and effects, this frame
     std::int64_t triangles = 0; ///< of the 3-D scene, this frame
     int objects = 0;            ///< active objects in the world
+    int overlay_draw_calls = 0; ///< of the overlay drawn over the scene (canvases, HUD, Gui), this frame
 };
 
 struct OverlayFrame {

@@ -135,6 +135,22 @@ TEST_F(SceneRender, InstancedBoxesCostOneDrawCallHoweverManyThereAre) {
     EXPECT_GT(render->stats().triangles, 60 * 12);
 }
 
+// The budget a level is held to counts the HUD's draw calls too: they are counted apart.
+TEST_F(SceneRender, TheOverlaysDrawCallsAreCountedApartFromTheScenes) {
+    basic_scene();
+    frame();
+    const int scene = render->stats().draw_calls;
+    EXPECT_EQ(render->stats().overlay_draw_calls, 0);
+    GameObject& canvas = engine->world().create("HUD");
+    canvas.add<Canvas>();
+    GameObject& panel = engine->world().create("Panel", &canvas);
+    panel.add<RectTransform>().set({0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    panel.add<Image>().color = Color::white();
+    frame();
+    EXPECT_GE(render->stats().overlay_draw_calls, 1);
+    EXPECT_EQ(render->stats().draw_calls, scene);
+}
+
 TEST_F(SceneRender, AlphaCutoffOneHidesAQuadAndZeroShowsAllOfIt) {
     basic_scene();
     mesh("Red box", PrimitiveMesh::box, {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
