@@ -123,6 +123,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         } else if (arg == "--campaign") {
             o.autopilot = true;
             o.campaign = true;
+        } else if (arg == "--repeat-scene") {
+            o.repeat_scene = true;
         } else if (arg == "--autopilot-skill") {
             std::string v;
             if (!take_value(v) || !parse_double(v, o.autopilot_skill) || o.autopilot_skill < 0 || o.autopilot_skill > 1)
@@ -159,6 +161,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         return fail("--check-content runs no game: leave out " + first_run_option);
     if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
     if (o.campaign && !o.scene.empty()) return fail("--campaign starts at the menu: leave out --scene");
+    if (o.campaign && o.repeat_scene) return fail("--campaign plays every mission: leave out --repeat-scene");
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs rendering: leave out --headless");
     if (o.headless && o.gles) return fail("--gles needs rendering: leave out --headless");
     return result;
@@ -196,6 +199,9 @@ std::string usage_text() {
            "  --campaign           the autopilot plays the story from the menu: each mission in\n"
            "                       turn, on through the farewell, and a headless run ends at the\n"
            "                       menu once every mission shows complete\n"
+           "  --repeat-scene       load the starting scene again whenever the run would leave it\n"
+           "                       (a completed mission), counting the plays; with --autopilot\n"
+           "                       a headless run then plays on until --seconds or --frames\n"
            "  --hash               print the state hash (objects, transforms, health, score, the\n"
            "                       random source) every 60 frames and at the end of the run\n"
            "  --hash-every N       the same every N frames (1 to " + number_text(max_frames) + ")\n"

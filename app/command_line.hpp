@@ -47,6 +47,10 @@ struct Options {
     /// The autopilot plays the story from the front-end menu: each mission in turn, on
     /// through the farewell, until the menu shows every mission complete. Implies `autopilot`.
     bool campaign = false;
+    /// Whenever the run would leave its starting scene (a completed mission loading the next
+    /// one), the starting scene is loaded again instead, and each completed play is counted:
+    /// long unattended runs of one mission. Not with `campaign`.
+    bool repeat_scene = false;
     /// Print the state hash every `hash_every` frames and at the end.
     bool hash = false;
     long hash_every = default_hash_every;

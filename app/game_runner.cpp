@@ -247,6 +247,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         frames = static_cast<std::int64_t>(recorded_times.size());
     std::int64_t ran = 0;
     std::string started_scene;
+    int started_index = -1;
+    // --repeat-scene: completed plays of the starting scene.
+    int plays = 0;
     // The story from the menu: each mission's figures are told when the game leaves it, and
     // the count starts afresh in the next scene (a restart reloads the same scene and keeps it).
     std::string playing_scene;
@@ -283,11 +286,24 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             err << "rearguard: scene \"" << options.scene << "\" could not be loaded (see the log above)\n";
             return 1;
         }
-        if (ran == 1) started_scene = scenes.active_name();
+        if (ran == 1) {
+            started_scene = scenes.active_name();
+            started_index = scenes.active_index();
+        }
+        if (options.repeat_scene && ran > 1 && scenes.active_name() != started_scene) {
+            // The run left its scene (a completed mission loads the next): play it again.
+            if (stats->tally().mission_complete) {
+                ++plays;
+                engine.log().info(summary_line(started_scene, stats->final_tally(), plays));
+            }
+            stats->next_mission();
+            if (started_index >= 0) scenes.load(started_index);
+            else scenes.load(started_scene);
+        }
         if (options.campaign) {
             tell_mission(scenes.active_name());
             if (story_done && !window) break;
-        } else if (autopilot && !window && stats->tally().mission_complete) {
+        } else if (autopilot && !window && !options.repeat_scene && stats->tally().mission_complete) {
             break;
         }
         if (options.hash && ran % options.hash_every == 0)
@@ -320,7 +336,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.log().info(campaign_line(engine, missions_completed, story_done));
         return 0;
     }
-    engine.log().info(summary_line(started_scene, stats->final_tally()));
+    engine.log().info(summary_line(started_scene, stats->final_tally(), options.repeat_scene ? plays : -1));
     return 0;
 }
 

@@ -35,6 +35,10 @@ TEST(CommandLine, ReadsTheAutopilotRecordingAndHashOptions) {
     ASSERT_EQ(story.error, "");
     EXPECT_TRUE(story.options.campaign);
     EXPECT_TRUE(story.options.autopilot) << "the story is played by the autopilot";
+    EXPECT_FALSE(story.options.repeat_scene);
+    ParseResult soak = parse_command_line({"--headless", "--scene", "2", "--autopilot", "--repeat-scene"});
+    ASSERT_EQ(soak.error, "");
+    EXPECT_TRUE(soak.options.repeat_scene);
 }
 
 TEST(CommandLine, DefaultsWhenNothingIsGiven) {
@@ -83,6 +87,7 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--autopilot-skill=-0.1"}, "--autopilot-skill needs a skill from 0 (a beginner) to 1 (a very good player)"},
         {{"--hash-every", "0"}, "--hash-every needs a whole number of frames from 1 to 100000000"},
         {{"--campaign", "--scene", "2"}, "--campaign starts at the menu: leave out --scene"},
+        {{"--campaign", "--repeat-scene"}, "--campaign plays every mission: leave out --repeat-scene"},
         {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "8x8"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "640x-480"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
