@@ -27,6 +27,9 @@ struct Options {
     /// Load every scene of the build list and what it names, report each problem, and exit
     /// (no window, no sound, no frames).
     bool check_content = false;
+    /// Print the component types content may use, with their fields and limits, as JSON, and
+    /// exit (no window, no sound, no frames).
+    bool describe_types = false;
     /// Scene to start in: a build index ("2") or a scene name ("Game Win"); empty = index 0.
     std::string scene;
     /// Length of the run in seconds of unscaled time [Limit: 0 to max_seconds].

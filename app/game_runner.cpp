@@ -15,6 +15,7 @@
 #include "app/autopilot/player_controls.hpp"
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
+#include "app/describe_types.hpp"
 #include "app/run_clock.hpp"
 #include "app/run_stats.hpp"
 #include "app/state_hash_game.hpp"
@@ -93,6 +94,11 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         const std::filesystem::path content = find_content(options);
         if (!content_folder_is_there(content, err)) return 1;
         return run_content_check(content, out);
+    }
+    if (options.describe_types) {
+        const std::filesystem::path content = find_content(options);
+        if (!content_folder_is_there(content, err)) return 1;
+        return run_describe_types(content, out);
     }
     // The script is read first: a file it cannot use stops the run before anything opens.
     std::optional<InputScript> script;

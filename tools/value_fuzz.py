@@ -4,9 +4,9 @@ one component (of the game's own types or the engine's) in a shipped scene or te
 extreme or out-of-range value, and plays a scene that uses the file for some frames, headless,
 with the autopilot, under the sanitizer build.
 
-The fields are the ones the shipped files set: the content loader takes only fields that the
-type registry describes for the component's type (anything else is refused), so these are the
-described fields of the types as the game uses them, and the list follows the content as it grows.
+The fields come from the type registry (`rearguard --describe-types`): every described field of
+each component's type, set in the file or not, with numbers also set just outside the limits the
+type declares. (A game built before that option gives only the fields the files set.)
 
 Every case must either play (exit 0, no sanitizer report) or be refused with a message that
 names the file it changed and the place in it ("scenes/motorcade.json: ..."). JSON has no NaN;
@@ -85,14 +85,52 @@ def kind_of(value):
     return "object"
 
 
-def fields(doc):
-    """Every (place, component, field name) the file sets."""
+def registry_kind(field):
+    if field.get("number"):
+        return "number"
+    if "default" in field:
+        return kind_of(field["default"])
+    return "string"  # references and asset names are written as names
+
+
+def fields(doc, registry):
+    """Every (place, component, field name, kind, limits) a component of the file has."""
     out = []
     for place, comp in components(doc, ""):
-        for name, value in comp.items():
-            if name != "type":
-                out.append((place, comp, name, kind_of(value)))
+        described = registry.get(comp["type"]) if registry else None
+        if described:
+            for f in described["fields"]:
+                out.append((place, comp, f["name"], registry_kind(f), (f.get("min"), f.get("max"))))
+        else:
+            for name, value in comp.items():
+                if name != "type":
+                    out.append((place, comp, name, kind_of(value), (None, None)))
     return out
+
+
+def beyond_limits(limits):
+    """Numbers at and just past a field's declared limits."""
+    lo, hi = limits
+    out = []
+    if lo is not None:
+        out += [lo, lo - 1, lo - 1e-6]
+    if hi is not None:
+        out += [hi, hi + 1, hi + 1e-6]
+    return out
+
+
+def read_registry(binary, content):
+    try:
+        proc = subprocess.run([binary, "--describe-types", "--content", content], capture_output=True, text=True,
+                              timeout=120)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    if proc.returncode != 0:
+        return None
+    try:
+        return json.loads(proc.stdout)
+    except ValueError:
+        return None
 
 
 def scene_for(asset, scene_texts):
@@ -167,6 +205,7 @@ def main():
     os.makedirs(os.path.join(ROOT, "build", "logs"), exist_ok=True)
     rng = random.Random(args.seed)
 
+    registry = read_registry(args.bin, args.content)
     scene_texts = {}
     for s in PLAYED_SCENES:
         with open(os.path.join(args.content, s + ".json"), encoding="utf-8") as f:
@@ -181,7 +220,7 @@ def main():
                 doc, header = read_content_file(os.path.join(folder, n))
             except (ValueError, OSError):
                 continue
-            found = fields(doc)
+            found = fields(doc, registry)
             scene = scene_for(asset, scene_texts)
             if found and scene:
                 files.append((asset, header, doc, found, scene))
@@ -196,8 +235,11 @@ def main():
             asset, header, doc, found, scene = rng.choice(files)
             # Numbers most of the time: they load and reach play, where the extremes matter.
             numeric = [f for f in found if f[3] == "number"]
-            place, _, name, kind = rng.choice(numeric if numeric and rng.random() < 0.7 else found)
-            value = rng.choice(VALUES[kind] + VALUES["number"][:3])
+            place, _, name, kind, limits = rng.choice(numeric if numeric and rng.random() < 0.7 else found)
+            if kind == "number":
+                value = rng.choice(VALUES["number"] + beyond_limits(limits) * 2)
+            else:
+                value = rng.choice(VALUES[kind] + VALUES["number"][:3])
             mutated = copy.deepcopy(doc)
             comp = dict(components(mutated, ""))[place]
             comp[name] = value
@@ -224,8 +266,9 @@ def main():
     if failures:
         print(f"value-fuzz: FAILED, {len(failures)} of {tried} cases (seed {args.seed}, {len(files)} files, {fields_total} fields)")
         return 1
+    source = "the type registry" if registry else "the files (no --describe-types)"
     print(f"value-fuzz: {tried} cases clean, {counts.get('played', 0)} played and {counts.get('refused', 0)} refused "
-          f"naming the file (seed {args.seed}, {len(files)} files, {fields_total} fields)")
+          f"naming the file (seed {args.seed}, {len(files)} files, {fields_total} fields from {source})")
     return 0
 
 

@@ -96,6 +96,7 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--headless", "--gles"}, "--gles needs rendering: leave out --headless"},
         {{"--check-content", "--scene", "1"}, "--check-content runs no game: leave out --scene"},
         {{"--frames", "3", "--check-content"}, "--check-content runs no game: leave out --frames"},
+        {{"--describe-types", "--headless", "--seconds", "3"}, "--describe-types runs no game: leave out --seconds"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_command_line(c.args).error, c.error) << c.args[0];
 }
