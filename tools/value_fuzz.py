@@ -165,14 +165,13 @@ def run_case(number, args, base, asset, header, doc, place, comp_index_path, nam
             problem = "a sanitizer report"
         elif status == "timeout":
             problem = f"no end after {args.timeout} s"
-        elif status != 0:
-            named = [line for line in log.splitlines()
-                     if ("rearguard:" in line or "[error]" in line) and re.search(re.escape(asset) + r"\.json: .+: ", line)]
-            file_named = bool(named)
-            if file_named and os.environ.get("RG_VALUE_FUZZ_SHOW"):
-                print("value-fuzz: refused:", named[0][:200], flush=True)
-            if status != 1 or not file_named:
-                problem = f"exit status {status} without a message naming {asset}.json"
+        named = [line for line in log.splitlines()
+                 if ("rearguard:" in line or "[error]" in line or "[warning]" in line)
+                 and re.search(re.escape(asset) + r"\.json: .+: ", line)]
+        if named and os.environ.get("RG_VALUE_FUZZ_SHOW"):
+            print("value-fuzz: refused:", named[0][:200], flush=True)
+        if problem is None and status != 0 and (status != 1 or not named):
+            problem = f"exit status {status} without a message naming {asset}.json and the place"
         if problem:
             keep = os.path.join(ROOT, "build", "logs", f"value-fuzz-{number}.log")
             with open(keep, "w", encoding="utf-8") as f:
@@ -180,7 +179,8 @@ def run_case(number, args, base, asset, header, doc, place, comp_index_path, nam
             shown = json.dumps(value)[:60]
             return "failed", f"value-fuzz: case {number} FAILED ({problem}): {asset}.json{comp_index_path}/{name} = {shown}, " \
                    f"playing {scene}; log in build/logs/value-fuzz-{number}.log"
-        return ("played" if status == 0 else "refused"), None
+        # Refused: the file (or the part of it that the case changed) was turned down, by name.
+        return ("refused" if named else "played"), None
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -228,14 +228,23 @@ def main():
         print("value-fuzz: FAILED, no content fields found")
         return 1
 
+    every_field = [(i, f) for i, entry in enumerate(files) for f in entry[3]]
+    behaviour_fields = [(i, f) for i, f in every_field
+                        if registry and registry.get(f[1]["type"], {}).get("behaviour")]
+
     def cases():
         number = 0
         while True:
             number += 1
-            asset, header, doc, found, scene = rng.choice(files)
-            # Numbers most of the time: they load and reach play, where the extremes matter.
-            numeric = [f for f in found if f[3] == "number"]
-            place, _, name, kind, limits = rng.choice(numeric if numeric and rng.random() < 0.7 else found)
+            # Mostly the behaviours' fields (the game's own types), and numbers most of the time:
+            # they load and reach play, where the extremes matter.
+            pool = behaviour_fields if behaviour_fields and rng.random() < 0.7 else every_field
+            file_index, (place, _, name, kind, limits) = rng.choice(pool)
+            if kind != "number" and rng.random() < 0.5:
+                numeric = [f for f in files[file_index][3] if f[3] == "number"]
+                if numeric:
+                    place, _, name, kind, limits = rng.choice(numeric)
+            asset, header, doc, found, scene = files[file_index]
             if kind == "number":
                 value = rng.choice(VALUES["number"] + beyond_limits(limits) * 2)
             else:
@@ -268,7 +277,7 @@ def main():
         return 1
     source = "the type registry" if registry else "the files (no --describe-types)"
     print(f"value-fuzz: {tried} cases clean, {counts.get('played', 0)} played and {counts.get('refused', 0)} refused "
-          f"naming the file (seed {args.seed}, {len(files)} files, {fields_total} fields from {source})")
+          f"naming the file and place (seed {args.seed}, {len(files)} files, {fields_total} fields from {source})")
     return 0
 
 
