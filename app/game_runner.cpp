@@ -296,7 +296,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             started_scene = scenes.active_name();
             started_index = scenes.active_index();
         }
-        if (options.repeat_scene && ran > 1 && scenes.active_name() != started_scene) {
+        if (options.repeat_scene && ran > 1 && scenes.active_name() != started_scene && !scenes.switch_pending()) {
             // The run left its scene (a completed mission loads the next): play it again.
             if (stats->tally().mission_complete) {
                 ++plays;
