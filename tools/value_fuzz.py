@@ -210,7 +210,7 @@ def main():
     for s in PLAYED_SCENES:
         with open(os.path.join(args.content, s + ".json"), encoding="utf-8") as f:
             scene_texts[s] = f.read()
-    files = []  # (asset, header, doc, fields, scene that plays it)
+    readable = {}  # asset -> (header, doc, text)
     for folder, _, names in os.walk(args.content):
         for n in sorted(names):
             if not n.endswith(".json"):
@@ -218,12 +218,28 @@ def main():
             asset = os.path.relpath(os.path.join(folder, n), args.content)[:-5]
             try:
                 doc, header = read_content_file(os.path.join(folder, n))
+                with open(os.path.join(folder, n), encoding="utf-8") as f:
+                    readable[asset] = (header, doc, f.read())
             except (ValueError, OSError):
                 continue
-            found = fields(doc, registry)
-            scene = scene_for(asset, scene_texts)
-            if found and scene:
-                files.append((asset, header, doc, found, scene))
+    # A template is played by a scene that names it, or by one that plays a template naming it.
+    played_by = {a: scene_for(a, scene_texts) for a in readable}
+    changed = True
+    while changed:
+        changed = False
+        for asset in readable:
+            if played_by[asset]:
+                continue
+            for other, (_, _, text) in readable.items():
+                if played_by[other] and f'"{asset}"' in text:
+                    played_by[asset] = played_by[other]
+                    changed = True
+                    break
+    files = []  # (asset, header, doc, fields, scene that plays it)
+    for asset, (header, doc, _) in sorted(readable.items()):
+        found = fields(doc, registry)
+        if found and played_by[asset]:
+            files.append((asset, header, doc, found, played_by[asset]))
     if not files:
         print("value-fuzz: FAILED, no content fields found")
         return 1
