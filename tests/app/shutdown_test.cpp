@@ -62,6 +62,9 @@ struct Shutdown : ::testing::Test {
             if (fd < 0) ::_exit(126);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
+            // As from a terminal: a shell's background job would start with SIGINT ignored.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
             if (windowed) {
                 ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
                 ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -117,7 +120,7 @@ TEST_F(Shutdown, CtrlCOrSigtermAtAnyMomentOfAHeadlessRunLeavesOneCompleteVersion
     const int signals[] = {SIGINT, SIGTERM, SIGINT, SIGTERM};
     for (int round = 0; round < 4; ++round) {
         const pid_t game =
-            start({"--headless", "--scene", "Proving Ground", "--autopilot", "--seconds", "600", "--seed",
+            start({"--headless", "--scene", "Proving Ground", "--autopilot", "--repeat-scene", "--seconds", "600", "--seed",
                    std::to_string(round + 1)},
                   false);
         ASSERT_GT(game, 0);
