@@ -68,6 +68,12 @@ struct Shutdown : ::testing::Test {
             if (windowed) {
                 ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
                 ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+                // The software GL driver's own allocations outlive it and are reported with no
+                // module once SDL has unloaded it (the in-process tests keep it loaded instead):
+                // leaks are looked for by the headless runs and the other suites.
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+                ::setenv("ASAN_OPTIONS", options.c_str(), 1);
             }
             std::vector<char*> argv;
             for (std::string& a : all) argv.push_back(a.data());
@@ -120,8 +126,8 @@ TEST_F(Shutdown, CtrlCOrSigtermAtAnyMomentOfAHeadlessRunLeavesOneCompleteVersion
     const int signals[] = {SIGINT, SIGTERM, SIGINT, SIGTERM};
     for (int round = 0; round < 4; ++round) {
         const pid_t game =
-            start({"--headless", "--scene", "Proving Ground", "--autopilot", "--repeat-scene", "--seconds", "600", "--seed",
-                   std::to_string(round + 1)},
+            start({"--headless", "--scene", "Proving Ground", "--autopilot", "--repeat-scene", "--seconds", "600",
+                   "--seed", std::to_string(round + 1)},
                   false);
         ASSERT_GT(game, 0);
         ASSERT_TRUE(wait_for_scene(game)) << file_text(log);
