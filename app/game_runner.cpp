@@ -342,6 +342,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.log().info(campaign_line(engine, missions_completed, story_done));
         return 0;
     }
+    // A play completed in the last seconds, before the game left the scene, counts too.
+    if (options.repeat_scene && stats->tally().mission_complete) ++plays;
     engine.log().info(summary_line(started_scene, stats->final_tally(), options.repeat_scene ? plays : -1));
     return 0;
 }

@@ -38,7 +38,9 @@ trap 'rm -f "$prefs"' EXIT
 # A game built before --repeat-scene plays one mission and stays in the scene that follows it.
 repeat=(--repeat-scene)
 "$bin" --help 2>/dev/null | grep -q -- "--repeat-scene" || repeat=()
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+# A small quarantine for freed memory, so that the sanitizer's own holding of it (256 MiB by
+# default) does not read as the game's growth.
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
   "$bin" --content content --headless --scene "$scene" --autopilot "${repeat[@]}" \
   --seconds "$seconds" --prefs "$prefs" "$@" >"$log" 2>&1 &
 pid=$!
