@@ -136,9 +136,8 @@ def read_registry(binary, content):
 def scene_for(asset, scene_texts):
     """A played scene that uses `asset` (itself, or a scene naming the template)."""
     if asset in PLAYED_SCENES:
-        return asset
-    users = [s for s in PLAYED_SCENES if f'"{asset}"' in scene_texts[s]]
-    return users[0] if users else None
+        return [asset]
+    return [s for s in PLAYED_SCENES if f'"{asset}"' in scene_texts[s]]
 
 
 def run_case(number, args, base, asset, header, doc, place, comp_index_path, name, value, scene):
@@ -232,9 +231,8 @@ def main():
                 continue
             for other, (_, _, text) in readable.items():
                 if played_by[other] and f'"{asset}"' in text:
-                    played_by[asset] = played_by[other]
+                    played_by[asset] = sorted(set(played_by[asset]) | set(played_by[other]))
                     changed = True
-                    break
     files = []  # (asset, header, doc, fields, scene that plays it)
     for asset, (header, doc, _) in sorted(readable.items()):
         found = fields(doc, registry)
@@ -260,7 +258,8 @@ def main():
                 numeric = [f for f in files[file_index][3] if f[3] == "number"]
                 if numeric:
                     place, _, name, kind, limits = rng.choice(numeric)
-            asset, header, doc, found, scene = files[file_index]
+            asset, header, doc, found, scenes = files[file_index]
+            scene = rng.choice(scenes)
             if kind == "number":
                 value = rng.choice(VALUES["number"] + beyond_limits(limits) * 2)
             else:
