@@ -9,6 +9,8 @@
 #include "engine/object/game_object.hpp"
 #include "engine/object/transform.hpp"
 #include "engine/object/world.hpp"
+#include "engine/content/instantiate.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pref_keys.hpp"
