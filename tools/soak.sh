@@ -4,7 +4,8 @@
 # SCENE is a build index or a scene name, SECONDS the game time to play. A story mission that
 # completes is played again (--repeat-scene); survival plays on. The resident memory of the
 # process is read from /proc every RG_SOAK_SAMPLE seconds (default 5). The last line is the verdict:
-#   soak: PASS scene "Airfield", 3600 s of game time, 7 plays, waves 12, memory MiB start 150 end 152 peak 160, no sanitizer report
+#   soak: PASS scene "3" (release), 3600 s of game time, 7 plays, highest wave 9, 12 scene loads
+#   (restarts included), memory MiB start 150 end 152 peak 160 (...), no sanitizer report
 # It fails on a non-zero exit, a sanitizer report, or memory at the end above the first-quarter
 # sample by more than RG_SOAK_GROWTH_MB (default 64 MiB) plus RG_SOAK_GROWTH_PCT percent of it
 # (default 10). The binary is the release build's unless RG_SOAK_BUILD=debug-asan (the sanitizer
@@ -80,18 +81,19 @@ if [ "$status" -ne 0 ]; then
   verdict=FAIL
   reasons+=("exit status $status")
 fi
-if grep -q -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined|Leak)" "$log"; then
+if grep -a -q -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined|Leak)" "$log"; then
   verdict=FAIL
   sanitizer="a sanitizer report (see $log)"
   reasons+=("sanitizer report")
 else
   sanitizer="no sanitizer report"
 fi
-summary=$(grep "Run summary:" "$log" | tail -n 1)
+summary=$(grep -a "Run summary:" "$log" | tail -n 1)
 plays=$(sed -nE 's/.*, plays ([0-9]+).*/\1/p' <<<"$summary")
-wave=$(grep -o -E "Wave [0-9]+ placed" "$log" | tail -n 1 | grep -o -E "[0-9]+")
-[ -z "$wave" ] && wave=$(grep -o -E "Announcement: Wave [0-9]+" "$log" | tail -n 1 | grep -o -E "[0-9]+$")
-line="soak: $verdict scene \"$scene\" ($build), $seconds s of game time, ${plays:-0} plays, last wave ${wave:-none}, $memory, $sanitizer"
+# The highest wave reached (story waves are placed; survival waves are announced).
+wave=$(grep -a -o -E "Wave [0-9]+ placed|Announcement: Wave [0-9]+" "$log" | grep -o -E "[0-9]+" | sort -n | tail -n 1)
+loads=$(grep -a -c "Loaded scene" "$log")
+line="soak: $verdict scene \"$scene\" ($build), $seconds s of game time, ${plays:-0} plays, highest wave ${wave:-none}, $loads scene loads (restarts included), $memory, $sanitizer"
 [ ${#reasons[@]} -gt 0 ] && line+="; failed: $(IFS=,; echo "${reasons[*]}" | sed 's/,/, /g')"
 echo "$line"
 [ "$verdict" = PASS ]
