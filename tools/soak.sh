@@ -45,6 +45,9 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16} UBSAN_OPTIONS
   "$bin" --content content --headless --scene "$scene" --autopilot "${repeat[@]}" \
   --seconds "$seconds" --prefs "$prefs" "$@" >"$log" 2>&1 &
 pid=$!
+# Stopped early (Ctrl-C, a timeout), the soak stops its game too.
+trap 'kill "$pid" 2>/dev/null; rm -f "$prefs"' EXIT
+trap 'exit 130' INT TERM
 : >"$samples"
 # The first sample is taken once the scene is loaded (its first wave placed or announced).
 loaded=0
