@@ -82,7 +82,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         auto needs = [&](const std::string& what) { return arg + " needs " + what; };
         // Options that only shape a run of the game, which a content check does not make.
         const bool run_only = arg != "--headless" && arg != "--help" && arg != "-h" && arg != "--version" &&
-                              arg != "--check-content" && arg != "--content";
+                              arg != "--check-content" && arg != "--describe-types" && arg != "--content";
         if (run_only && first_run_option.empty()) first_run_option = arg;
 
         if (arg == "--headless") {
@@ -95,6 +95,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (!take_value(o.scene) || o.scene.empty()) return fail(needs("a build index or a scene name"));
         } else if (arg == "--check-content") {
             o.check_content = true;
+        } else if (arg == "--describe-types") {
+            o.describe_types = true;
         } else if (arg == "--seconds") {
             std::string v;
             double s = 0;
@@ -123,6 +125,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         } else if (arg == "--campaign") {
             o.autopilot = true;
             o.campaign = true;
+        } else if (arg == "--repeat-scene") {
+            o.repeat_scene = true;
         } else if (arg == "--autopilot-skill") {
             std::string v;
             if (!take_value(v) || !parse_double(v, o.autopilot_skill) || o.autopilot_skill < 0 || o.autopilot_skill > 1)
@@ -157,8 +161,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
     if (o.check_content && !first_run_option.empty())
         return fail("--check-content runs no game: leave out " + first_run_option);
+    if (o.describe_types && !first_run_option.empty())
+        return fail("--describe-types runs no game: leave out " + first_run_option);
     if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
     if (o.campaign && !o.scene.empty()) return fail("--campaign starts at the menu: leave out --scene");
+    if (o.campaign && o.repeat_scene) return fail("--campaign plays every mission: leave out --repeat-scene");
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs rendering: leave out --headless");
     if (o.headless && o.gles) return fail("--gles needs rendering: leave out --headless");
     return result;
@@ -196,6 +203,9 @@ std::string usage_text() {
            "  --campaign           the autopilot plays the story from the menu: each mission in\n"
            "                       turn, on through the farewell, and a headless run ends at the\n"
            "                       menu once every mission shows complete\n"
+           "  --repeat-scene       load the starting scene again whenever the run would leave it\n"
+           "                       (a completed mission), counting the plays; with --autopilot\n"
+           "                       a headless run then plays on until --seconds or --frames\n"
            "  --hash               print the state hash (objects, transforms, health, score, the\n"
            "                       random source) every 60 frames and at the end of the run\n"
            "  --hash-every N       the same every N frames (1 to " + number_text(max_frames) + ")\n"
@@ -203,6 +213,8 @@ std::string usage_text() {
            "  --check-content      load every scene of the build list and everything it names,\n"
            "                       print each problem, and exit (1 if there is any); takes only\n"
            "                       --content\n"
+           "  --describe-types     print the component types content may use, with their fields,\n"
+           "                       limits and defaults, as JSON, and exit; takes only --content\n"
            "  --version            print the version\n"
            "  --help               print this text\n"
            "\n"

@@ -27,6 +27,9 @@ struct Options {
     /// Load every scene of the build list and what it names, report each problem, and exit
     /// (no window, no sound, no frames).
     bool check_content = false;
+    /// Print the component types content may use, with their fields and limits, as JSON, and
+    /// exit (no window, no sound, no frames).
+    bool describe_types = false;
     /// Scene to start in: a build index ("2") or a scene name ("Game Win"); empty = index 0.
     std::string scene;
     /// Length of the run in seconds of unscaled time [Limit: 0 to max_seconds].
@@ -47,6 +50,10 @@ struct Options {
     /// The autopilot plays the story from the front-end menu: each mission in turn, on
     /// through the farewell, until the menu shows every mission complete. Implies `autopilot`.
     bool campaign = false;
+    /// Whenever the run would leave its starting scene (a completed mission loading the next
+    /// one), the starting scene is loaded again instead, and each completed play is counted:
+    /// long unattended runs of one mission. Not with `campaign`.
+    bool repeat_scene = false;
     /// Print the state hash every `hash_every` frames and at the end.
     bool hash = false;
     long hash_every = default_hash_every;

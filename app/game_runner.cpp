@@ -15,6 +15,7 @@
 #include "app/autopilot/player_controls.hpp"
 #include "app/background_pause.hpp"
 #include "app/content_check.hpp"
+#include "app/describe_types.hpp"
 #include "app/run_clock.hpp"
 #include "app/run_stats.hpp"
 #include "app/state_hash_game.hpp"
@@ -93,6 +94,11 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         const std::filesystem::path content = find_content(options);
         if (!content_folder_is_there(content, err)) return 1;
         return run_content_check(content, out);
+    }
+    if (options.describe_types) {
+        const std::filesystem::path content = find_content(options);
+        if (!content_folder_is_there(content, err)) return 1;
+        return run_describe_types(content, out);
     }
     // The script is read first: a file it cannot use stops the run before anything opens.
     std::optional<InputScript> script;
@@ -247,6 +253,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         frames = static_cast<std::int64_t>(recorded_times.size());
     std::int64_t ran = 0;
     std::string started_scene;
+    int started_index = -1;
+    // --repeat-scene: completed plays of the starting scene.
+    int plays = 0;
     // The story from the menu: each mission's figures are told when the game leaves it, and
     // the count starts afresh in the next scene (a restart reloads the same scene and keeps it).
     std::string playing_scene;
@@ -283,11 +292,24 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
             err << "rearguard: scene \"" << options.scene << "\" could not be loaded (see the log above)\n";
             return 1;
         }
-        if (ran == 1) started_scene = scenes.active_name();
+        if (ran == 1) {
+            started_scene = scenes.active_name();
+            started_index = scenes.active_index();
+        }
+        if (options.repeat_scene && ran > 1 && scenes.active_name() != started_scene && !scenes.switch_pending()) {
+            // The run left its scene (a completed mission loads the next): play it again.
+            if (stats->tally().mission_complete) {
+                ++plays;
+                engine.log().info(summary_line(started_scene, stats->final_tally(), plays));
+            }
+            stats->next_mission();
+            if (started_index >= 0) scenes.load(started_index);
+            else scenes.load(started_scene);
+        }
         if (options.campaign) {
             tell_mission(scenes.active_name());
             if (story_done && !window) break;
-        } else if (autopilot && !window && stats->tally().mission_complete) {
+        } else if (autopilot && !window && !options.repeat_scene && stats->tally().mission_complete) {
             break;
         }
         if (options.hash && ran % options.hash_every == 0)
@@ -320,7 +342,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         engine.log().info(campaign_line(engine, missions_completed, story_done));
         return 0;
     }
-    engine.log().info(summary_line(started_scene, stats->final_tally()));
+    // A play completed in the last seconds, before the game left the scene, counts too.
+    if (options.repeat_scene && stats->tally().mission_complete) ++plays;
+    engine.log().info(summary_line(started_scene, stats->final_tally(), options.repeat_scene ? plays : -1));
     return 0;
 }
 

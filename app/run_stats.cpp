@@ -65,7 +65,7 @@ void RunStats::next_mission() {
     started_at_ = engine().time().unscaled_time();
 }
 
-std::string summary_line(const std::string& scene, const RunTally& t) {
+std::string summary_line(const std::string& scene, const RunTally& t, int plays) {
     std::string outcome = t.mission_complete ? "mission complete" : "still playing";
     outcome += ", restarted " + std::to_string(t.restarts) + (t.restarts == 1 ? " time" : " times");
     char accuracy[32] = "-";
@@ -74,7 +74,8 @@ std::string summary_line(const std::string& scene, const RunTally& t) {
     std::snprintf(seconds, sizeof seconds, "%.1f s", t.seconds);
     return "Run summary: scene \"" + scene + "\", " + outcome + ", score " + std::to_string(t.score) + ", kills " +
            std::to_string(t.kills) + ", headshots " + std::to_string(t.headshots) + ", shots fired " +
-           std::to_string(t.shots) + ", accuracy " + accuracy + ", time " + seconds;
+           std::to_string(t.shots) + ", accuracy " + accuracy + ", time " + seconds +
+           (plays >= 0 ? ", plays " + std::to_string(plays) : std::string());
 }
 
 }  // namespace rg::app

@@ -64,7 +64,8 @@ private:
 
 /// "Run summary: scene "Proving Ground", mission complete, restarted 2 times, score 4150,
 /// kills 35, headshots 10, shots fired 300, accuracy 11.7%, time 412.3 s". Accuracy is kills
-/// per round fired ("-" when none was fired).
-std::string summary_line(const std::string& scene, const RunTally& tally);
+/// per round fired ("-" when none was fired). With `plays` >= 0 (a run that plays its scene
+/// over and over) the line ends with ", plays N": the plays completed so far.
+std::string summary_line(const std::string& scene, const RunTally& tally, int plays = -1);
 
 }  // namespace rg::app

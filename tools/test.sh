@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, checks the
 # shipped content and the include rules (tools/check_engine_layers.sh, check_game_stack.sh),
-# then runs each fuzz target for a short fixed time (RG_FUZZ_SECONDS, default 20). Each stage
+# checks that the same seed plays the same game (tools/determinism.sh), sets content fields to
+# extreme values for a minute (tools/value_fuzz.py, RG_VALUE_FUZZ_SECONDS), then runs each fuzz
+# target for a short fixed time (RG_FUZZ_SECONDS, default 20). Each stage
 # prints one line (and the details of whatever failed); the last line says whether everything
 # passed, with the counts. Full logs are in build/logs/. Exit status 0 means everything passed.
 set -uo pipefail
@@ -59,6 +61,24 @@ for check in engine-layers game-stack; do
   fi
 done
 
+# Same seed, same game: each mission and survival twice, and a window against its replay.
+stage_start=$(date +%s)
+if tools/determinism.sh build/debug-asan/app/rearguard >build/logs/determinism.log 2>&1; then
+  echo "$(tail -n 1 build/logs/determinism.log) in $(( $(date +%s) - stage_start )) s"
+else
+  grep -E "FAILED" build/logs/determinism.log
+  failures+=("determinism")
+fi
+
+# The shipped content with one field at a time set to extreme values, for RG_VALUE_FUZZ_SECONDS.
+stage_start=$(date +%s)
+if tools/value_fuzz.py --seconds "${RG_VALUE_FUZZ_SECONDS:-60}" --jobs "$jobs" >build/logs/value-fuzz.log 2>&1; then
+  echo "$(tail -n 1 build/logs/value-fuzz.log) in $(( $(date +%s) - stage_start )) s"
+else
+  cat build/logs/value-fuzz.log
+  failures+=("value fuzzing")
+fi
+
 stage_start=$(date +%s)
 if tools/fuzz.sh "${RG_FUZZ_SECONDS:-20}" >build/logs/fuzz.log 2>&1; then
   echo "$(tail -n 1 build/logs/fuzz.log) in $(( $(date +%s) - stage_start )) s"
@@ -69,7 +89,7 @@ fi
 
 elapsed=$(( $(date +%s) - start ))
 if [ ${#failures[@]} -eq 0 ]; then
-  echo "test: everything passed: $((total - failed)) passed, $failed failed; content, include rules and fuzzers clean; $elapsed s"
+  echo "test: everything passed: $((total - failed)) passed, $failed failed; content, include rules, determinism, value fuzzing and fuzzers clean; $elapsed s"
 else
   echo "test: FAILED ($(IFS=,; echo "${failures[*]}" | sed 's/,/, /g')): $((total - failed)) passed, $failed failed; $elapsed s"
   exit 1

@@ -35,6 +35,10 @@ TEST(CommandLine, ReadsTheAutopilotRecordingAndHashOptions) {
     ASSERT_EQ(story.error, "");
     EXPECT_TRUE(story.options.campaign);
     EXPECT_TRUE(story.options.autopilot) << "the story is played by the autopilot";
+    EXPECT_FALSE(story.options.repeat_scene);
+    ParseResult soak = parse_command_line({"--headless", "--scene", "2", "--autopilot", "--repeat-scene"});
+    ASSERT_EQ(soak.error, "");
+    EXPECT_TRUE(soak.options.repeat_scene);
 }
 
 TEST(CommandLine, DefaultsWhenNothingIsGiven) {
@@ -83,6 +87,7 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--autopilot-skill=-0.1"}, "--autopilot-skill needs a skill from 0 (a beginner) to 1 (a very good player)"},
         {{"--hash-every", "0"}, "--hash-every needs a whole number of frames from 1 to 100000000"},
         {{"--campaign", "--scene", "2"}, "--campaign starts at the menu: leave out --scene"},
+        {{"--campaign", "--repeat-scene"}, "--campaign plays every mission: leave out --repeat-scene"},
         {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "8x8"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
         {{"--size", "640x-480"}, "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720 (each 16 to 8192)"},
@@ -91,6 +96,7 @@ TEST(CommandLine, RefusesBadLinesNamingTheOption) {
         {{"--headless", "--gles"}, "--gles needs rendering: leave out --headless"},
         {{"--check-content", "--scene", "1"}, "--check-content runs no game: leave out --scene"},
         {{"--frames", "3", "--check-content"}, "--check-content runs no game: leave out --frames"},
+        {{"--describe-types", "--headless", "--seconds", "3"}, "--describe-types runs no game: leave out --seconds"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_command_line(c.args).error, c.error) << c.args[0];
 }

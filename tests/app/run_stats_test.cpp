@@ -48,6 +48,10 @@ TEST(RunStats, TheSummaryLineNamesTheOutcomeAndTheFigures) {
          "shots fired 0, accuracy -, time 600.0 s"},
     };
     for (const Case& c : cases) EXPECT_EQ(summary_line("Proving Ground", c.tally), c.line);
+    // A run that plays its scene over and over ends the line with the plays completed.
+    EXPECT_EQ(summary_line("Airfield", {.seconds = 10.0}, 3),
+              "Run summary: scene \"Airfield\", still playing, restarted 0 times, score 0, kills 0, headshots 0, "
+              "shots fired 0, accuracy -, time 10.0 s, plays 3");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/waves/enemy_wave.hpp"
 #include "game/waves/enemy_wave_manager.hpp"
 #include "game/waves/president_controller.hpp"
+#include "game/ui/gui_manager.hpp"
 #include "game/waves/show_at_waypoint.hpp"
 #include "game/waves/story.hpp"
 #include "support/game_fixture.hpp"
@@ -252,6 +253,26 @@ TEST_F(Motorcade, ACheckpointResumesTheWalkAtItsWave) {
         EXPECT_EQ(count("Announcement: Wave 1 of 8"), 0u);
         EXPECT_EQ(count("Announcement: Wave " + std::to_string(wave) + " of 8"), 1u) << log_text();
     }
+}
+
+// Leaving for the menu from the pause menu in the middle of a checkpoint wave stores what the
+// level had stored, and nothing of the unfinished wave: the checkpoint stays, no completion
+// record, and the score is not kept as one.
+TEST_F(Motorcade, LeavingMidWaveFromThePauseMenuStoresNothingOfTheUnfinishedWave) {
+    engine.prefs().set_int("checkpoint1", 3);
+    load();
+    step_frames(6 * 60);  // the wave is placed and its zombies are on their way
+    GUIManager* hud = nullptr;
+    if (rg::GameObject* gui = engine.world().find("#GUI")) hud = gui->get_in_children<GUIManager>(true);
+    ASSERT_NE(hud, nullptr);
+    hud->RootMenuButtonClick();  // the pause menu opens
+    hud->MenuMenunClick();       // and its Menu button leaves the level
+    for (int frame = 0; frame < 10 * 60 && scenes().active_index() != 0; ++frame) step_frames(1);
+    ASSERT_EQ(scenes().active_index(), 0) << log_text();
+    engine.prefs().flush();
+    EXPECT_EQ(engine.prefs().get_int("checkpoint1"), 3);
+    EXPECT_FALSE(engine.prefs().has_key(pref_keys::CompletedLevel(1)));
+    EXPECT_EQ(count("Mission complete: CompletedLevel_1"), 0u);
 }
 
 }  // namespace
