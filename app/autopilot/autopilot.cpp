@@ -25,6 +25,8 @@ constexpr int small_clip = 10;
 constexpr float reload_range = 35.0f;
 // Degrees either side of the ridden body's facing that a rider in a door can see.
 constexpr float door_reach = 100.0f;
+// Seconds with nothing in view before a player on foot looks behind him too.
+constexpr double kTurnRoundAfter = 4.0;
 /// Seconds the grenade button is held to charge a throw.
 constexpr double grenade_charge = 0.5;
 
@@ -108,8 +110,11 @@ void Autopilot::drive(rg::Engine& engine, PlayerControls& controls, double dt) {
             set(controls, reload, true);
             reloaded_ = true;
         }
-        // Sweeps the view to and fro over the lanes, back to the horizon.
-        if (std::fabs(ridden_yaw) > 70.0f) sweep_ = ridden_yaw > 0 ? -1.0f : 1.0f;
+        // Sweeps the view to and fro over the lanes, back to the horizon. On foot, a player who
+        // has seen nothing for a while turns right round: after a checkpoint restart the rig
+        // faces its start wave, and a later wave may come from behind it.
+        const bool turns_round = !view.riding && idle_for_ > kTurnRoundAfter;
+        if (!turns_round && std::fabs(ridden_yaw) > 70.0f) sweep_ = ridden_yaw > 0 ? -1.0f : 1.0f;
         controls.look(aim_.step(ridden_yaw, view.pitch, sweep_ * 25.0f, -view.pitch, skill_.turn_rate * 0.5f, fdt));
         return;
     }

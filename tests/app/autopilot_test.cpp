@@ -281,3 +281,37 @@ INSTANTIATE_TEST_SUITE_P(Skills, SkillAimOnTheShippedZombie,
 
 }  // namespace
 }  // namespace rg::app
+
+namespace rg::app {
+namespace {
+
+/// A player on foot with a zombie standing right behind him: after a checkpoint restart the
+/// rig faces its start wave, and the next wave may come from behind.
+struct AutopilotWithAZombieBehind : game::test::GameFixture {
+    AutopilotWithAZombieBehind() {
+        // The game's own foot rig and HUD: the look turns through the HUD's touch layer.
+        build(R"({"template": "Prefabs/PlayerRig"}, {"template": "Prefabs/HUD"})");
+        GameObject& zombie = world().create("Walker");
+        zombie.add<game::ZombieAIv2>();
+        zombie.transform().set_position({0.0f, 0.0f, -12.0f});
+        step_frames(1);
+    }
+};
+
+TEST_F(AutopilotWithAZombieBehind, TurnsRoundWhenNothingIsInViewAndFires) {
+    ControlsDouble controls;
+    Autopilot pilot(1.0, 3);
+    engine.set_input_feed([&](Input& input) {
+        DeviceControls device(input, {640.0f, 360.0f});
+        controls.real = &device;
+        pilot.drive(engine, controls, 1.0 / 60.0);
+        controls.real = nullptr;
+    });
+    step_frames(4 * 60);
+    EXPECT_FALSE(controls.pressed.count("Fire1")) << "the first seconds sweep the lanes ahead";
+    step_frames(8 * 60);
+    EXPECT_TRUE(controls.pressed.count("Fire1")) << "it looked behind and found the zombie\n" << log_text();
+}
+
+}  // namespace
+}  // namespace rg::app
