@@ -21,6 +21,9 @@ seconds=$2
 shift 2
 build=${RG_SOAK_BUILD:-release}
 bin=${RG_SOAK_BIN:-build/$build/app/rearguard}
+# The verdict names what ran: the build, or the binary given instead.
+label=${RG_SOAK_BIN:+$RG_SOAK_BIN}
+label=${label:-$build}
 sample=${RG_SOAK_SAMPLE:-5}
 growth_mb=${RG_SOAK_GROWTH_MB:-64}
 growth_pct=${RG_SOAK_GROWTH_PCT:-10}
@@ -96,7 +99,7 @@ plays=$(sed -nE 's/.*, plays ([0-9]+).*/\1/p' <<<"$summary")
 # The highest wave reached (story waves are placed; survival waves are announced).
 wave=$(grep -a -o -E "Wave [0-9]+ placed|Announcement: Wave [0-9]+" "$log" | grep -o -E "[0-9]+" | sort -n | tail -n 1)
 loads=$(grep -a -c "Loaded scene" "$log")
-line="soak: $verdict scene \"$scene\" ($build), $seconds s of game time, ${plays:-0} plays, highest wave ${wave:-none}, $loads scene loads (restarts included), $memory, $sanitizer"
+line="soak: $verdict scene \"$scene\" ($label), $seconds s of game time, ${plays:-0} plays, highest wave ${wave:-none}, $loads scene loads (restarts included), $memory, $sanitizer"
 [ ${#reasons[@]} -gt 0 ] && line+="; failed: $(IFS=,; echo "${reasons[*]}" | sed 's/,/, /g')"
 echo "$line"
 [ "$verdict" = PASS ]
