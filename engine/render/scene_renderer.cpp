@@ -114,6 +114,19 @@ void draw_fullscreen(RendererState& s, Counters& counters) {
 
 namespace {
 
+/// Copies `texture` over the whole of `framebuffer` (`width` x `height`), unblended: the last
+/// step of a camera's picture and of an offline effect.
+void copy_to(gl::RendererState& s, GLuint framebuffer, int width, int height, GLuint texture, gl::Counters& counters) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    s.copy.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(s.copy.uniform("u_source"), 0);
+    gl::draw_fullscreen(s, counters);
+}
+
 /// The view of the main camera and this frame's scene settings.
 gl::FrameView frame_view(Engine& engine, const Camera& camera, const RenderSettings& settings) {
     gl::FrameView view;
@@ -228,14 +241,7 @@ void SceneRenderer::draw_view(Engine& engine, DrawListGatherer& gatherer, Camera
 
     GLuint result = gl::run_image_effects(s, effects, camera, scene.colour, scene_w, scene_h, view.time, counters);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, destination);
-    glViewport(0, 0, width, height);
-    glDisable(GL_BLEND);
-    s.copy.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, result);
-    glUniform1i(s.copy.uniform("u_source"), 0);
-    gl::draw_fullscreen(s, counters);
+    copy_to(s, destination, width, height, result, counters);
 }
 
 void SceneRenderer::draw_offline(const OfflineEffect& request, float time, gl::Counters& counters) {
@@ -251,14 +257,7 @@ void SceneRenderer::draw_offline(const OfflineEffect& request, float time, gl::C
     const std::vector<const ImageEffect*> effects{&request.effect};
     GLuint result = gl::run_image_effects(s, slot->effects, effects, "offline \"" + request.destination + "\"", source, w, h,
                                           time, counters);
-    glBindFramebuffer(GL_FRAMEBUFFER, slot->picture.framebuffer);
-    glViewport(0, 0, w, h);
-    glDisable(GL_BLEND);
-    s.copy.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, result);
-    glUniform1i(s.copy.uniform("u_source"), 0);
-    gl::draw_fullscreen(s, counters);
+    copy_to(s, slot->picture.framebuffer, w, h, result, counters);
 }
 
 unsigned SceneRenderer::render_texture(const std::string& name) const {
